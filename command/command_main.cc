@@ -1,0 +1,32 @@
+// tovrel-cmd: the command processor that tovrel runs its copy command with
+// on hosts that have none of DOS's. It takes "/c" and a command line, and
+// knows one command: copy.
+#include <cstdio>
+#include <string>
+
+#include "command/copy_file.h"
+#include "dos_services/command_line.h"
+#include "dos_services/dos_name.h"
+#include "dos_services/dos_view.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2 || !tovrel::DosEqualNoCase(argv[1], "/c")) {
+    std::puts("Usage: tovrel-cmd /c COMMAND");
+    return 1;
+  }
+  std::string line;
+  for (int i = 2; i < argc; ++i) {
+    if (i > 2) line += ' ';
+    line += argv[i];
+  }
+  std::vector<std::string> words = tovrel::SplitCommandLine(line);
+  if (words.empty()) return 0;
+  if (!tovrel::DosEqualNoCase(words[0], "copy")) {
+    std::puts("Bad command or file name");
+    return 1;
+  }
+  words.erase(words.begin());
+  int status = tovrel::CopyCommandMain(tovrel::DosView::FromEnvironment(), words);
+  std::fflush(stdout);
+  return status;
+}

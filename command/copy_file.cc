@@ -1,0 +1,249 @@
+#include "command/copy_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace tovrel {
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The temporary file of a copy in progress, removed on any failure and on
+// the signals that ask a process to stop.
+char g_temp_path[4096];
+
+void RemoveTempAndExit(int signal_number) {
+  if (g_temp_path[0] != '\0') unlink(g_temp_path);
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+void WatchStopSignals() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = RemoveTempAndExit;
+  sigemptyset(&action.sa_mask);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(s, &action, nullptr);
+  // A file-size limit shows as EFBIG from write, not as a killing signal.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+const char* WriteFailure(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return "Insufficient disk space";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "Access denied";
+    default:
+      return "Write failure, file not copied";
+  }
+}
+
+bool StillToFallBack(int error) {
+  return error == EXDEV || error == EINVAL || error == ENOSYS ||
+         error == EOPNOTSUPP || error == EBADF;
+}
+
+// Copies what is left of `in` to `out`: the kernel's own copy where the
+// file systems allow it, else plain reads and writes. 0 or an errno value.
+int CopyData(int in, int out, bool* read_failed) {
+  bool kernel = true;
+  while (kernel) {
+    ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+    if (n == 0) return 0;
+    if (n > 0) continue;
+    if (errno == EINTR) continue;
+    if (!StillToFallBack(errno)) return errno;
+    kernel = false;
+  }
+  for (bool send = true; send;) {
+    ssize_t n = sendfile(out, in, nullptr, 1 << 30);
+    if (n == 0) return 0;
+    if (n > 0) continue;
+    if (errno == EINTR) continue;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    send = false;
+  }
+  static char buffer[1 << 17];
+  while (true) {
+    ssize_t got = read(in, buffer, sizeof buffer);
+    if (got == 0) return 0;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      *read_failed = true;
+      return errno;
+    }
+    for (ssize_t done = 0; done < got;) {
+      ssize_t put = write(out, buffer + done, size_t(got - done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      done += put;
+    }
+  }
+}
+
+std::string DirectoryOf(const std::string& host_path) {
+  size_t slash = host_path.rfind('/');
+  if (slash == 0) return "/";
+  return host_path.substr(0, slash);
+}
+
+// Copies into a hidden temporary file beside the target and renames it over
+// the target only once it is complete, on disk and stamped, so the target
+// is always either its old or its new whole self.
+bool CopyAtomically(const CopyPlan& plan, std::string* error) {
+  int in = open(plan.source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  if (in < 0 || fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (in >= 0) close(in);
+    *error = "File not found";
+    return false;
+  }
+  fcntl(in, F_SETFL, 0);
+
+  std::string dir = DirectoryOf(plan.target);
+  std::string temp = dir == "/" ? "/" : dir + "/";
+  temp += ".tovrel-copy.XXXXXX";
+  if (temp.size() >= sizeof g_temp_path) {
+    close(in);
+    *error = "Access denied";
+    return false;
+  }
+  std::memcpy(g_temp_path, temp.c_str(), temp.size() + 1);
+  int out = mkostemp(g_temp_path, O_CLOEXEC);
+  if (out < 0) {
+    g_temp_path[0] = '\0';
+    close(in);
+    *error = WriteFailure(errno);
+    return false;
+  }
+
+  mode_t mode = 0666;
+  struct stat old;
+  if (stat(plan.target.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode &= ~mask;
+  }
+
+  bool read_failed = false;
+  int failure = CopyData(in, out, &read_failed);
+  struct timespec times[2] = {st.st_atim, st.st_mtim};
+  if (failure == 0 && fchmod(out, mode) != 0) failure = errno;
+  if (failure == 0 && futimens(out, times) != 0) failure = errno;
+  if (failure == 0 && fsync(out) != 0) failure = errno;
+  if (close(out) != 0 && failure == 0) failure = errno;
+  close(in);
+  if (failure == 0 && rename(g_temp_path, plan.target.c_str()) != 0)
+    failure = errno;
+  if (failure != 0) {
+    unlink(g_temp_path);
+    g_temp_path[0] = '\0';
+    *error = read_failed ? "Read error, file not copied" : WriteFailure(failure);
+    return false;
+  }
+  g_temp_path[0] = '\0';
+  // The rename itself reaches the disk with the directory.
+  int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    fsync(dir_fd);
+    close(dir_fd);
+  }
+  return true;
+}
+
+}  // namespace
+
+CopyPlan PlanCopy(const DosView& view, const std::string& source,
+                  const std::string& destination) {
+  CopyPlan plan;
+  struct stat src;
+  if (!view.DriveMapped(source) || !view.DriveMapped(destination)) {
+    plan.error = "Invalid drive specification";
+    return plan;
+  }
+  if (!view.Resolve(source, DosView::Last::kMustExist, &plan.source) ||
+      stat(plan.source.c_str(), &src) != 0 || !S_ISREG(src.st_mode)) {
+    plan.error = "File not found - " + source;
+    return plan;
+  }
+  std::string name = plan.source.substr(plan.source.rfind('/') + 1);
+
+  std::string host;
+  struct stat dst;
+  if (!view.Resolve(destination, DosView::Last::kMayBeMissing, &host)) {
+    plan.error = "The system cannot find the path specified.";
+    return plan;
+  }
+  if (stat(host.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode)) {
+    // Into the directory under the source's own name.
+    std::string inside = destination;
+    bool bare = inside.empty() || IsSeparator(inside.back()) ||
+                (inside.size() == 2 && inside[1] == ':');
+    if (!bare) inside += '\\';
+    inside += name;
+    if (!view.Resolve(inside, DosView::Last::kMayBeMissing, &plan.target)) {
+      plan.error = "The system cannot find the path specified.";
+      return plan;
+    }
+  } else {
+    struct stat parent;
+    std::string dir = DirectoryOf(host);
+    if (stat(dir.c_str(), &parent) != 0 || !S_ISDIR(parent.st_mode)) {
+      plan.error = "The system cannot find the path specified.";
+      return plan;
+    }
+    plan.target = host;
+  }
+
+  if (stat(plan.target.c_str(), &dst) == 0) {
+    if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
+      plan.error = "File cannot be copied onto itself";
+    } else if (!S_ISREG(dst.st_mode) || (dst.st_mode & 0222) == 0) {
+      plan.error = "Access denied";
+    }
+  }
+  return plan;
+}
+
+int CopyCommandMain(const DosView& view, const std::vector<std::string>& args) {
+  if (args.empty()) {
+    std::puts("The syntax of the command is incorrect.");
+    return 1;
+  }
+  if (args.size() > 2) {
+    std::printf("Too many parameters - %s\n", args[2].c_str());
+    return 1;
+  }
+  CopyPlan plan = PlanCopy(view, args[0], args.size() > 1 ? args[1] : "");
+  std::string error = plan.error;
+  if (error.empty()) {
+    WatchStopSignals();
+    if (CopyAtomically(plan, &error)) {
+      std::puts("        1 file(s) copied");
+      return 0;
+    }
+    if (error == "File not found") error += " - " + args[0];
+  }
+  std::puts(error.c_str());
+  std::puts("        0 file(s) copied");
+  return 1;
+}
+
+}  // namespace tovrel

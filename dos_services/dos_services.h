@@ -1,0 +1,68 @@
+// The services that the driver takes from the host: the DOS directory
+// search, delete, current directory, the command processor and standard
+// output. Each host implements them in its own files.
+#ifndef TOVREL_DOS_SERVICES_DOS_SERVICES_H_
+#define TOVREL_DOS_SERVICES_DOS_SERVICES_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dos_services/dos_name.h"
+
+namespace tovrel {
+
+// Host state of one directory search; a new search on a record drops it.
+class SearchState {
+ public:
+  virtual ~SearchState() = default;
+};
+
+// The find-first data area: one record serves every search of a run.
+struct FindRecord {
+  std::unique_ptr<SearchState> search;
+  uint16_t time = 0;
+  uint16_t date = 0;
+  char name[kMaxDosName + 1] = {};
+};
+
+// A copy command as the driver shows it, with the two paths it names, so
+// that a host can hand them on without splitting the text again.
+struct CopyCommand {
+  std::string text;
+  std::string source;
+  std::string destination;
+};
+
+class DosServices {
+ public:
+  virtual ~DosServices() = default;
+
+  // Attribute mask 0 (the only one the driver uses): normal files only.
+  // True with `record` filled, false when nothing (more) matches.
+  virtual bool FindFirst(std::string_view mask, int attributes,
+                         FindRecord* record) = 0;
+  virtual bool FindNext(FindRecord* record) = 0;
+
+  virtual bool DeleteFile(std::string_view path) = 0;
+
+  // The current directory of `drive` ('A' to 'Z', or 0 for the current
+  // drive) as "D:\PATH", or "D:\" for a root; false when the host cannot
+  // tell.
+  virtual bool CurrentDirectory(char drive, std::string* out) = 0;
+
+  // Runs the command processor on the command and waits: its status, 0 for
+  // success, -1 when it could not be started.
+  virtual int RunCommandProcessor(const CopyCommand& command) = 0;
+
+  virtual void Print(std::string_view text) = 0;
+  virtual void Flush() = 0;
+};
+
+// The services of the host that the program is built for.
+std::unique_ptr<DosServices> MakeHostServices();
+
+}  // namespace tovrel
+
+#endif  // TOVREL_DOS_SERVICES_DOS_SERVICES_H_

@@ -1,0 +1,69 @@
+#include "driver/driver.h"
+
+#include "driver/run.h"
+
+namespace tovrel {
+
+namespace {
+
+void PrintUsage(DosServices* dos) {
+  static const char* const kUsage[] = {
+      "\nUsage: Tovrel <in_file_mask> <destination_directory> [-r]\n",
+      "\n   Eg: Tovrel d:\\mail\\in\\nodelist.* d:\\node\n\n",
+      "\nCopies the newest file matching <in_file_mask> to the destination "
+      "directory",
+      "\nif the source is newer than the file of the same name in the "
+      "destination",
+      "\ndirectory or if the source doesn't exist in the destination "
+      "directory.\n",
+      "\nThe -r option will cause Tovrel to remove any files in the "
+      "destination",
+      "\ndirectory that match the <in_file_mask> before the copy takes "
+      "place. USE",
+      "\nTHIS WITH CAUTION.\n",
+      "\nErrorlevels:  0 = success",
+      "\n              1 = no arguments given",
+      "\n              2 = newer version already in destination",
+      "\n              3 = can't find match to source file mask",
+      "\n              4 = can't load command processor for copy",
+      "\n              5 = unknown error (aka: weird stuff)\n\n",
+  };
+  for (const char* line : kUsage) dos->Print(line);
+}
+
+}  // namespace
+
+std::string JoinPath(std::string_view dir, std::string_view name) {
+  std::string joined;
+  joined.reserve(dir.size() + 1 + name.size());
+  joined.append(dir).append(1, '\\').append(name);
+  return joined;
+}
+
+int RunTovrel(int argc, const char* const* argv, DosServices* dos) {
+  dos->Print("\nTovrel v1.00 [DOS] - ");
+  dos->Print("Compiled Oct 01 1995 at 19:58:56\n");
+  dos->Flush();
+  if (argc < 3) {
+    PrintUsage(dos);
+    dos->Flush();
+    return 1;
+  }
+
+  Run run;
+  run.dos = dos;
+  run.argc = argc;
+  run.mask = argv[1];
+  run.destination = argv[2];
+  if (argc >= 4) run.option = argv[3];
+  DosUpperInPlace(&run.mask);
+  DosUpperInPlace(&run.destination);
+
+  for (int (*stage)(Run*) : {FindNewestMatch, CheckDestination, PurgeAndCopy}) {
+    int errorlevel = stage(&run);
+    if (errorlevel != kGoOn) return errorlevel;
+  }
+  return 5;  // every stage above ends the run before this
+}
+
+}  // namespace tovrel

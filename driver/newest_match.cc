@@ -1,0 +1,48 @@
+// The newest file that matches the mask, by stamp key.
+#include "driver/run.h"
+
+namespace tovrel {
+
+int FindNewestMatch(Run* run) {
+  DosServices* dos = run->dos;
+  const std::string& mask = run->mask;
+  size_t backslash = mask.rfind('\\');
+  if (backslash != std::string::npos) {
+    run->source_dir = mask.substr(0, backslash);
+    run->pattern = std::string_view(mask).substr(backslash + 1);
+  } else {
+    // With a drive ("D:*.TXT") the search looks in that drive's current
+    // directory, so the source directory must name the same one.
+    bool has_drive = mask.size() >= 2 && mask[1] == ':';
+    char drive = has_drive ? mask[0] : 0;
+    run->pattern = std::string_view(mask).substr(has_drive ? 2 : 0);
+    if (!dos->CurrentDirectory(drive, &run->source_dir))
+      run->source_dir.clear();
+  }
+
+  dos->Print("\nScanning ");
+  dos->Print(run->source_dir);
+  dos->Print(" for newest file matching ");
+  dos->Print(run->pattern);
+  dos->Print(" ...");
+  dos->Flush();
+
+  run->newest_key = StampKey{};
+  bool found = dos->FindFirst(mask, 0, &run->find);
+  for (bool more = found; more; more = dos->FindNext(&run->find)) {
+    StampKey key = MakeStampKey(run->find.date, run->find.time);
+    if (AtLeastAsNew(key, run->newest_key)) {
+      run->newest_name = run->find.name;
+      run->newest_key = key;
+    }
+  }
+  if (!found) {
+    dos->Print("\nCan't find a match to ");
+    dos->Print(mask);
+    dos->Print("\n");
+    return 3;
+  }
+  return kGoOn;
+}
+
+}  // namespace tovrel

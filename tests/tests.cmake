@@ -1,0 +1,11 @@
+# Unit tests live beside the code they test; the end-to-end tests run the
+# built programs on scratch trees.
+add_executable(unit_tests
+  dos_services/dos_name_test.cc
+  dos_services/packed_time_test.cc
+  dos_services/dos_view_test.cc
+  dos_services/command_line_test.cc
+  driver/stamp_key_test.cc
+  command/copy_file_test.cc)
+target_link_libraries(unit_tests PRIVATE driver command GTest::gtest_main)
+gtest_discover_tests(unit_tests)
