@@ -1,3 +1,4 @@
+include(GoogleTest)
 # Unit tests live beside the code they test; the end-to-end tests run the
 # built programs on scratch trees.
 add_executable(unit_tests
@@ -7,5 +8,7 @@ add_executable(unit_tests
   dos_services/command_line_test.cc
   driver/stamp_key_test.cc
   command/copy_file_test.cc)
-target_link_libraries(unit_tests PRIVATE driver command GTest::gtest_main)
+add_library(testing STATIC testing/scratch_dir-posix.cc)
+target_link_libraries(testing PUBLIC dos_services)
+target_link_libraries(unit_tests PRIVATE driver command testing GTest::gtest_main)
 gtest_discover_tests(unit_tests)
