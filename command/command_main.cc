@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   words.erase(words.begin());
-  int status = tovrel::CopyCommandMain(tovrel::DosView::FromEnvironment(), words);
+  int status =
+      tovrel::CopyCommandMain(tovrel::DosView::FromEnvironment(), words);
   std::fflush(stdout);
   return status;
 }

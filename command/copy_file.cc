@@ -31,7 +31,8 @@ void WatchStopSignals() {
   std::memset(&action, 0, sizeof action);
   action.sa_handler = RemoveTempAndExit;
   sigemptyset(&action.sa_mask);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(s, &action, nullptr);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+    sigaction(s, &action, nullptr);
   // A file-size limit shows as EFBIG from write, not as a killing signal.
   signal(SIGXFSZ, SIG_IGN);
 }
@@ -155,7 +156,8 @@ bool CopyAtomically(const CopyPlan& plan, std::string* error) {
   if (failure != 0) {
     unlink(g_temp_path);
     g_temp_path[0] = '\0';
-    *error = read_failed ? "Read error, file not copied" : WriteFailure(failure);
+    *error =
+        read_failed ? "Read error, file not copied" : WriteFailure(failure);
     return false;
   }
   g_temp_path[0] = '\0';

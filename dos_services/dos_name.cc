@@ -4,7 +4,9 @@
 
 namespace tovrel {
 
-char DosUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char DosUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 void DosUpperInPlace(std::string* text) {
   for (char& c : *text) c = DosUpper(c);
@@ -21,7 +23,8 @@ namespace {
 
 bool IsDosNameChar(unsigned char c) {
   if (c >= 128) return true;
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+      (c >= '0' && c <= '9'))
     return true;
   return c != 0 && std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
 }
@@ -49,7 +52,8 @@ void FillPart(std::string_view part, char* slots, size_t width) {
 bool IsValidDosName(std::string_view name) {
   size_t dot = name.find('.');
   if (dot == std::string_view::npos) return IsDosPart(name, 8);
-  return IsDosPart(name.substr(0, dot), 8) && IsDosPart(name.substr(dot + 1), 3);
+  return IsDosPart(name.substr(0, dot), 8) &&
+         IsDosPart(name.substr(dot + 1), 3);
 }
 
 bool DosTemplate::Parse(std::string_view pattern) {

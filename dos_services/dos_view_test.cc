@@ -83,14 +83,15 @@ TEST_F(ResolveTest, Table) {
       {"D:\\mail\\in\\Nodelist.282", "/mail/in/NODELIST.282"},
       {"D:/mail//in\\\\nodelist.282", "/mail/in/nodelist.282"},
       {"D:\\mail\\.\\in\\..\\in\\nodelist.282", "/mail/in/nodelist.282"},
-      {"D:\\..\\..\\mail", "/mail"},  // ".." stops at the drive root
-      {"D:ONLY.TXT", "/node/only.txt"},   // drive D's current directory
-      {"ONLY.TXT", "/node/only.txt"},     // the current drive is D:
+      {"D:\\..\\..\\mail", "/mail"},     // ".." stops at the drive root
+      {"D:ONLY.TXT", "/node/only.txt"},  // drive D's current directory
+      {"ONLY.TXT", "/node/only.txt"},    // the current drive is D:
       {"\\MAIL", "/Mail"},
       {"D:", "/node"},
       {"", "/node"},
       {"D:\\MAIL\\IN\\NEW.TXT", nullptr},
-      {"D:\\MAIL\\IN\\NEW.TXT", "/Mail/IN/NEW.TXT", DosView::Last::kMayBeMissing},
+      {"D:\\MAIL\\IN\\NEW.TXT", "/Mail/IN/NEW.TXT",
+       DosView::Last::kMayBeMissing},
       {"D:\\NOWHERE\\NEW.TXT", nullptr, DosView::Last::kMayBeMissing},
       {"D:\\MA*\\IN", nullptr},
       {"D:\\MAIL\\IN\\*.*", nullptr, DosView::Last::kMayBeMissing},

@@ -117,8 +117,9 @@ class PosixServices : public DosServices {
   int RunCommandProcessor(const CopyCommand& command) override {
     std::string handed;
     if (!QuoteCopyCommand(command, &handed)) {
-      Print("\nA name holds a character that cannot be passed to the "
-            "command processor\n");
+      Print(
+          "\nA name holds a character that cannot be passed to the "
+          "command processor\n");
       return -1;
     }
     std::string program;

@@ -8,7 +8,8 @@ namespace {
 // "\" and "D:\" name a root; without the backslash they would name the
 // current directory instead.
 bool IsRoot(std::string_view path) {
-  return path == "\\" || (path.size() == 3 && path[1] == ':' && path[2] == '\\');
+  return path == "\\" ||
+         (path.size() == 3 && path[1] == ':' && path[2] == '\\');
 }
 
 }  // namespace

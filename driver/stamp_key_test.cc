@@ -34,7 +34,8 @@ TEST(StampKeyTest, Ordering) {
       {Key(2024, 12, 31, 23, 59, 58), Key(2025, 1, 1, 0, 0, 0), false},
       {Key(2000, 1, 1, 0, 0, 0), Key(1999, 12, 31, 23, 59, 58), true},
       {Key(1990, 1, 1, 0, 0, 0), Key(1989, 12, 31, 23, 59, 58), true},
-      {Key(2024, 1, 2, 1, 0, 0), Key(2024, 1, 1, 23, 0, 0), true},  // date first
+      {Key(2024, 1, 2, 1, 0, 0), Key(2024, 1, 1, 23, 0, 0),
+       true},  // date first
       {Key(1980, 1, 1, 0, 0, 0), StampKey{}, true},
   };
   for (const Case& c : cases) {

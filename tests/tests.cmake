@@ -12,3 +12,10 @@ add_library(testing STATIC testing/scratch_dir-posix.cc)
 target_link_libraries(testing PUBLIC dos_services)
 target_link_libraries(unit_tests PRIVATE driver command testing GTest::gtest_main)
 gtest_discover_tests(unit_tests)
+
+add_executable(e2e_tests tests/e2e_test.cc tests/e2e_host.cc
+  testing/run_program-posix.cc)
+target_link_libraries(e2e_tests PRIVATE testing GTest::gtest_main)
+add_dependencies(e2e_tests tovrel tovrel-cmd)
+gtest_discover_tests(e2e_tests TEST_PREFIX posix.
+  PROPERTIES ENVIRONMENT "TOVREL_EXE=$<TARGET_FILE:tovrel>")

@@ -1,0 +1,97 @@
+#include "tests/e2e_host.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace tovrel {
+
+namespace {
+
+std::string Env(const char* name, const char* fallback = "") {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+class PosixHost : public E2eHost {
+ public:
+  explicit PosixHost(std::string exe) : exe_(std::move(exe)) {}
+
+  ProgramResult Run(const std::string& root,
+                    const std::vector<std::string>& args,
+                    const std::string& cwd,
+                    const std::map<std::string, std::string>& env) override {
+    std::map<std::string, std::string> all = {{"DOSDRIVE_D", root},
+                                              {"COMSPEC", ""}};
+    for (const auto& [name, value] : env) all[name] = value;
+    std::vector<std::string> argv = {exe_};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(argv, cwd, all);
+  }
+  std::string CopiedLine() const override {
+    return "        1 file(s) copied\n";
+  }
+  bool windows() const override { return false; }
+
+ private:
+  std::string exe_;
+};
+
+class WineHost : public E2eHost {
+ public:
+  explicit WineHost(std::string exe) : exe_(std::move(exe)) {
+    prefix_ = Env("WINEPREFIX");
+    if (prefix_.empty()) throw std::runtime_error("WINEPREFIX is not set");
+    wine_ = Env("TOVREL_WINE", "/usr/lib/wine/wine64");
+  }
+
+  ProgramResult Run(const std::string& root,
+                    const std::vector<std::string>& args,
+                    const std::string& cwd,
+                    const std::map<std::string, std::string>& env) override {
+    // Drive D: of the Wine prefix is the scenario's directory.
+    std::filesystem::path d = std::filesystem::path(prefix_) / "dosdevices/d:";
+    std::error_code ec;
+    std::filesystem::remove(d, ec);
+    std::filesystem::create_directory_symlink(root, d);
+    std::map<std::string, std::string> all = {
+        {"WINEPREFIX", prefix_}, {"WINEDEBUG", "-all"}, {"COMSPEC", ""}};
+    for (const auto& [name, value] : env) all[name] = value;
+    std::vector<std::string> argv = {wine_, exe_};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProgramResult result = RunProgram(argv, cwd, all);
+    std::string lf;
+    bool bare_lf = false;
+    for (size_t i = 0; i < result.out.size(); ++i) {
+      if (result.out[i] == '\r' && i + 1 < result.out.size() &&
+          result.out[i + 1] == '\n')
+        continue;
+      if (result.out[i] == '\n' && (i == 0 || result.out[i - 1] != '\r'))
+        bare_lf = true;
+      lf += result.out[i];
+    }
+    result.out = lf;
+    if (bare_lf) result.err += "[a line break without a carriage return]";
+    return result;
+  }
+  std::string CopiedLine() const override {
+    return "        1 file(s) copied.\n";
+  }
+  bool windows() const override { return true; }
+
+ private:
+  std::string exe_, prefix_, wine_;
+};
+
+}  // namespace
+
+std::unique_ptr<E2eHost> MakeE2eHost() {
+  std::string exe = Env("TOVREL_EXE");
+  if (exe.empty()) throw std::runtime_error("TOVREL_EXE is not set");
+  if (exe.ends_with(".exe")) return std::make_unique<WineHost>(exe);
+  return std::make_unique<PosixHost>(exe);
+}
+
+}  // namespace tovrel

@@ -1,0 +1,552 @@
+// End-to-end: the built program on scratch trees with set timestamps,
+// its whole standard output, its errorlevel and the files it leaves.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "testing/scratch_dir.h"
+#include "tests/e2e_host.h"
+
+namespace tovrel {
+namespace {
+
+const std::string kBanner =
+    "\nTovrel v1.00 [DOS] - Compiled Oct 01 1995 at 19:58:56\n";
+const std::string kUsage =
+    "\nUsage: Tovrel <in_file_mask> <destination_directory> [-r]\n"
+    "\n   Eg: Tovrel d:\\mail\\in\\nodelist.* d:\\node\n\n"
+    "\nCopies the newest file matching <in_file_mask> to the destination "
+    "directory"
+    "\nif the source is newer than the file of the same name in the "
+    "destination"
+    "\ndirectory or if the source doesn't exist in the destination "
+    "directory.\n"
+    "\nThe -r option will cause Tovrel to remove any files in the destination"
+    "\ndirectory that match the <in_file_mask> before the copy takes place. "
+    "USE"
+    "\nTHIS WITH CAUTION.\n"
+    "\nErrorlevels:  0 = success"
+    "\n              1 = no arguments given"
+    "\n              2 = newer version already in destination"
+    "\n              3 = can't find match to source file mask"
+    "\n              4 = can't load command processor for copy"
+    "\n              5 = unknown error (aka: weird stuff)\n\n";
+
+// Stands for the command processor's line after a copy, which differs
+// from host to host.
+const std::string kCopied = "<COPIED>";
+// Stands for any text: what a failing command processor says.
+const std::string kAny = "<ANY>";
+
+std::string Scan(const std::string& dir, const std::string& pattern) {
+  return "\nScanning " + dir + " for newest file matching " + pattern + " ...";
+}
+std::string Check(const std::string& dest, const std::string& source) {
+  return "\nChecking " + dest + " for newer version of " + source + " ...";
+}
+std::string NewerOrEqual(const std::string& source, const std::string& dest) {
+  return "\nNewer or equal version of " + source + " exists in " + dest + "\n";
+}
+std::string NoMatch(const std::string& mask) {
+  return "\nCan't find a match to " + mask + "\n";
+}
+std::string Calling(const std::string& command) {
+  return "\nCalling system:\n" + command + "\n";
+}
+std::string Deleted(const std::string& path) { return "\nDeleted: " + path; }
+const std::string kCouldNotLoad = "\nCouldn't load command processor\n";
+
+int64_t T(int y, int mo, int d, int h = 10, int mi = 0, int s = 0) {
+  return UtcSeconds(y, mo, d, h, mi, s);
+}
+
+enum class Kind { kFile, kReadOnly, kExecutable, kDir, kFifo, kSymlink };
+
+struct Entry {
+  std::string path;
+  std::string contents = "";  // the link's target for a symbolic link
+  int64_t mtime = 1704103200;
+  Kind kind = Kind::kFile;
+};
+
+struct After {
+  std::string path;
+  std::string contents;
+  int64_t mtime = -1;  // -1: not checked
+};
+
+enum Hosts { kBoth, kPosixOnly, kWindowsOnly };
+
+struct Scenario {
+  const char* name;
+  std::vector<Entry> setup;
+  std::vector<std::string> args;
+  std::string screen;  // after the banner
+  int errorlevel;
+  std::vector<After> after = {};
+  std::vector<std::string> gone = {};
+  std::string cwd = "";  // below the scratch root
+  std::map<std::string, std::string> env = {};
+  Hosts hosts = kBoth;
+};
+
+Entry Dir(const std::string& path) { return {path, "", 0, Kind::kDir}; }
+
+const Entry kOld275 = {"mail/in/NODELIST.275", "275", T(2024, 1, 1)};
+const Entry kNew282 = {"mail/in/NODELIST.282", "282", T(2024, 1, 8)};
+
+std::vector<Scenario> Scenarios() {
+  const std::string src282 = "D:\\MAIL\\IN\\NODELIST.282";
+  const std::string scan_in = Scan("D:\\MAIL\\IN", "NODELIST.*");
+  const std::string check_node = Check("D:\\NODE", src282);
+  const std::string copy_node = Calling("copy " + src282 + " D:\\NODE");
+  return {
+      // Arguments.
+      {"no arguments", {}, {}, kUsage, 1},
+      {"one argument", {kNew282}, {"d:\\mail\\in\\nodelist.*"}, kUsage, 1},
+
+      // The typical run and its repeat.
+      {"typical run",
+       {kOld275, kNew282, {"node/NODELIST.275", "275", T(2024, 1, 1)}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node\\", "-r"},
+       scan_in + Check("D:\\NODE\\", src282) +
+           Deleted("D:\\NODE\\NODELIST.275") + copy_node + kCopied,
+       0,
+       {{"node/NODELIST.282", "282", T(2024, 1, 8)},
+        {kNew282.path, "282"},
+        {kOld275.path, "275"}},
+       {"node/NODELIST.275"}},
+      {"second run changes nothing",
+       {kOld275,
+        kNew282,
+        {"node/NODELIST.275", "275", T(2024, 1, 1)},
+        {"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node\\", "-r"},
+       scan_in + Check("D:\\NODE\\", src282) + NewerOrEqual(src282, "D:\\NODE"),
+       2,
+       {{"node/NODELIST.275", "275"}, {"node/NODELIST.282", "282"}}},
+
+      // No match.
+      {"missing directory",
+       {kNew282},
+       {"d:\\mail\\out\\*.*", "d:\\node"},
+       Scan("D:\\MAIL\\OUT", "*.*") + NoMatch("D:\\MAIL\\OUT\\*.*"),
+       3},
+      {"directory-only mask",
+       {kNew282},
+       {"d:\\mail\\in", "d:\\node"},
+       Scan("D:\\MAIL", "IN") + NoMatch("D:\\MAIL\\IN"),
+       3},
+      {"hidden and non-8.3 names are not seen",
+       {{"mail/in/.nodelist.1"},
+        {"mail/in/nodelist.1234"},
+        {"mail/in/nodelist_long.1"}},
+       {"d:\\mail\\in\\*.*", "d:\\node"},
+       Scan("D:\\MAIL\\IN", "*.*") + NoMatch("D:\\MAIL\\IN\\*.*"),
+       3},
+      {"directory and FIFO named like a match",
+       {{"mail/in/NODELIST.1", "", 0, Kind::kDir},
+        {"mail/in/NODELIST.2", "", 0, Kind::kFifo}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + NoMatch("D:\\MAIL\\IN\\NODELIST.*"),
+       3,
+       {},
+       {},
+       "",
+       {},
+       kPosixOnly},
+      {"dangling link and link loop",
+       {{"mail/in/NODELIST.1", "nowhere", 0, Kind::kSymlink},
+        {"mail/in/NODELIST.2", "NODELIST.2", 0, Kind::kSymlink}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + NoMatch("D:\\MAIL\\IN\\NODELIST.*"),
+       3,
+       {},
+       {},
+       "",
+       {},
+       kPosixOnly},
+      {"unmapped drive",
+       {},
+       {"q:\\x\\*.*", "d:\\node"},
+       Scan("Q:\\X", "*.*") + NoMatch("Q:\\X\\*.*"),
+       3},
+      {"wildcard in a directory",
+       {kNew282},
+       {"d:\\mail\\i?\\*.*", "d:\\node"},
+       Scan("D:\\MAIL\\I?", "*.*") + NoMatch("D:\\MAIL\\I?\\*.*"),
+       3},
+
+      // Newest match and the stamp key.
+      {"newest of several",
+       {{"in/A.TXT", "a", T(2024, 3, 1)},
+        {"in/B.TXT", "b", T(2024, 5, 1)},
+        {"in/C.TXT", "c", T(2024, 4, 1)},
+        {"in/D.DAT", "d", T(2025, 1, 1)},
+        Dir("node")},
+       {"d:\\in\\*.txt", "d:\\node"},
+       Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\B.TXT") +
+           Calling("copy D:\\IN\\B.TXT D:\\NODE") + kCopied,
+       0,
+       {{"node/B.TXT", "b", T(2024, 5, 1)}}},
+      {"tie goes to the later name",
+       {{"in/B.TXT", "b"}, {"in/A.TXT", "a"}, {"in/C.TXT", "c"}},
+       {"d:\\in\\*.txt", "d:\\node"},
+       Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\C.TXT") +
+           Calling("copy D:\\IN\\C.TXT D:\\NODE") + kCopied,
+       0,
+       {{"NODE", "c"}}},
+      {"seconds within one two-second step tie",
+       {{"in/A.TXT", "a", T(2024, 1, 1, 10, 0, 1)},
+        {"in/B.TXT", "b", T(2024, 1, 1, 10, 0, 0)},
+        Dir("node")},
+       {"d:\\in\\*.txt", "d:\\node"},
+       Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\B.TXT") +
+           Calling("copy D:\\IN\\B.TXT D:\\NODE") + kCopied,
+       0},
+      {"two seconds later is newer",
+       {{"in/A.TXT", "a", T(2024, 1, 1, 10, 0, 2)},
+        {"in/B.TXT", "b", T(2024, 1, 1, 10, 0, 0)},
+        Dir("node")},
+       {"d:\\in\\*.txt", "d:\\node"},
+       Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\A.TXT") +
+           Calling("copy D:\\IN\\A.TXT D:\\NODE") + kCopied,
+       0},
+      {"an hour later is newer",
+       {{"in/A.TXT", "a", T(2024, 1, 1, 11)},
+        {"in/B.TXT", "b", T(2024, 1, 1, 10)},
+        Dir("node")},
+       {"d:\\in\\*.txt", "d:\\node"},
+       Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\A.TXT") +
+           Calling("copy D:\\IN\\A.TXT D:\\NODE") + kCopied,
+       0},
+      {"the next year is newer",
+       {{"in/A.TXT", "a", T(2025, 1, 1, 0)},
+        {"in/B.TXT", "b", T(2024, 12, 31, 23, 59, 58)},
+        Dir("node")},
+       {"d:\\in\\*.txt", "d:\\node"},
+       Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\A.TXT") +
+           Calling("copy D:\\IN\\A.TXT D:\\NODE") + kCopied,
+       0},
+      {"the next century is newer",
+       {{"in/A.TXT", "a", T(2000, 1, 1, 0)},
+        {"in/B.TXT", "b", T(1999, 12, 31, 23, 59, 58)},
+        Dir("node")},
+       {"d:\\in\\*.txt", "d:\\node"},
+       Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\A.TXT") +
+           Calling("copy D:\\IN\\A.TXT D:\\NODE") + kCopied,
+       0},
+      {"host spelling of the name",
+       {{"mail/in/nodelist.282", "282", T(2024, 1, 8)}, Dir("node")},
+       {"D:\\Mail\\In\\NodeList.*", "d:\\Node"},
+       scan_in + Check("D:\\NODE", "D:\\MAIL\\IN\\nodelist.282") +
+           Calling("copy D:\\MAIL\\IN\\nodelist.282 D:\\NODE") + kCopied,
+       0,
+       {{"node/nodelist.282", "282", T(2024, 1, 8)}}},
+
+      // Where the source directory comes from.
+      {"mask with its only backslash first",
+       {{"NAME.TXT", "n"}, Dir("node")},
+       {"\\name.*", "node"},
+       Scan("", "NAME.*") + Check("NODE", "\\NAME.TXT") +
+           Calling("copy \\NAME.TXT NODE") + kCopied,
+       0,
+       {{"node/NAME.TXT", "n"}}},
+      {"mask without a backslash",
+       {kNew282, Dir("node")},
+       {"nodelist.*", "d:\\node"},
+       Scan("D:\\mail\\in", "NODELIST.*") +
+           Check("D:\\NODE", "D:\\mail\\in\\NODELIST.282") +
+           Calling("copy D:\\mail\\in\\NODELIST.282 D:\\NODE") + kCopied,
+       0,
+       {{"node/NODELIST.282", "282"}},
+       {},
+       "mail/in"},
+      {"mask with a drive and no backslash",
+       {kNew282, Dir("node")},
+       {"d:nodelist.*", "d:\\node"},
+       Scan("D:\\mail\\in", "NODELIST.*") +
+           Check("D:\\NODE", "D:\\mail\\in\\NODELIST.282") +
+           Calling("copy D:\\mail\\in\\NODELIST.282 D:\\NODE") + kCopied,
+       0,
+       {{"node/NODELIST.282", "282"}},
+       {},
+       "mail/in"},
+      {"mask without a backslash in a root",
+       {{"A.TXT", "a"}, Dir("node")},
+       {"*.txt", "node"},
+       Scan("D:\\", "*.TXT") + Check("NODE", "D:\\\\A.TXT") +
+           Calling("copy D:\\\\A.TXT NODE") + kCopied,
+       0,
+       {{"node/A.TXT", "a"}}},
+
+      // The destination check.
+      {"equal destination, nothing deleted even with -r",
+       {kOld275,
+        kNew282,
+        {"node/NODELIST.275", "275"},
+        {"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       scan_in + check_node + NewerOrEqual(src282, "D:\\NODE"),
+       2,
+       {{"node/NODELIST.275", "275"}, {"node/NODELIST.282", "282"}}},
+      {"newer destination",
+       {kNew282, {"node/NODELIST.282", "mine", T(2024, 2, 1)}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + check_node + NewerOrEqual(src282, "D:\\NODE"),
+       2,
+       {{"node/NODELIST.282", "mine", T(2024, 2, 1)}}},
+      {"later date with an earlier time",
+       {kNew282, {"node/NODELIST.282", "mine", T(2024, 1, 9, 1)}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + check_node + NewerOrEqual(src282, "D:\\NODE"),
+       2,
+       {{"node/NODELIST.282", "mine"}}},
+      {"destination older by two seconds",
+       {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 8) - 2}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + check_node + copy_node + kCopied,
+       0,
+       {{"node/NODELIST.282", "282", T(2024, 1, 8)}}},
+      {"destination in another case",
+       {kNew282, {"node/nodelist.282", "mine", T(2024, 2, 1)}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + check_node + NewerOrEqual(src282, "D:\\NODE"),
+       2,
+       {{"node/nodelist.282", "mine"}},
+       {},
+       "",
+       {},
+       kPosixOnly},
+      {"same-named directory in the destination is not seen",
+       {kNew282, {"node/NODELIST.282", "", 0, Kind::kDir}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + check_node + copy_node + kAny + kCouldNotLoad,
+       4},
+      {"root destination keeps its backslash",
+       {kNew282, {"NODELIST.282", "old", T(2024, 1, 8)}, Dir("mail/in/NODE")},
+       {"d:\\mail\\in\\nodelist.*", "d:\\"},
+       scan_in + Check("D:\\", src282) + NewerOrEqual(src282, "D:\\"),
+       2,
+       {},
+       {},
+       "mail/in"},
+      {"root destination gets the copy in the root",
+       {kNew282, Dir("mail/in/NODE")},
+       {"d:\\mail\\in\\nodelist.*", "d:\\"},
+       scan_in + Check("D:\\", src282) + Calling("copy " + src282 + " D:\\") +
+           kCopied,
+       0,
+       {{"NODELIST.282", "282"}},
+       {},
+       "mail/in"},
+      {"destination that does not exist becomes a file",
+       {kNew282},
+       {"d:\\mail\\in\\nodelist.*", "d:\\nodes"},
+       scan_in + Check("D:\\NODES", src282) +
+           Calling("copy " + src282 + " D:\\NODES") + kCopied,
+       0,
+       {{"NODES", "282"}}},
+
+      // Purge.
+      {"-R in capitals purges",
+       {kOld275,
+        kNew282,
+        {"node/NODELIST.100", "100"},
+        {"node/OTHER.TXT", "o"}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node", "-R"},
+       scan_in + check_node + Deleted("D:\\NODE\\NODELIST.100") + copy_node +
+           kCopied,
+       0,
+       {{"node/NODELIST.282", "282"}, {"node/OTHER.TXT", "o"}},
+       {"node/NODELIST.100"}},
+      {"-r with a fourth argument does not purge",
+       {kNew282, {"node/NODELIST.100", "100"}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r", "x"},
+       scan_in + check_node + copy_node + kCopied,
+       0,
+       {{"node/NODELIST.100", "100"}, {"node/NODELIST.282", "282"}}},
+      {"other third argument does not purge",
+       {kNew282, {"node/NODELIST.100", "100"}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node", "-x"},
+       scan_in + check_node + copy_node + kCopied,
+       0,
+       {{"node/NODELIST.100", "100"}}},
+      {"-r with nothing to purge",
+       {kNew282, {"node/OTHER.TXT", "o"}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       scan_in + check_node + copy_node + kCopied,
+       0,
+       {{"node/OTHER.TXT", "o"}, {"node/NODELIST.282", "282"}}},
+      {"-r leaves hidden files, directories and read-only files",
+       {kNew282,
+        {"node/.NODELIST.1", "h"},
+        {"node/NODELIST.D", "", 0, Kind::kDir},
+        {"node/NODELIST.RO", "ro", 0, Kind::kReadOnly},
+        {"node/NODELIST.1", "1"}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       scan_in + check_node + Deleted("D:\\NODE\\NODELIST.1") +
+           "\nCouldn't delete D:\\NODE\\NODELIST.RO" + copy_node + kCopied,
+       0,
+       {{"node/.NODELIST.1", "h"},
+        {"node/NODELIST.RO", "ro"},
+        {"node/NODELIST.282", "282"}},
+       {"node/NODELIST.1"},
+       "",
+       {},
+       kPosixOnly},
+      {"-r replaces an older file of the same name",
+       {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       scan_in + check_node + Deleted("D:\\NODE\\NODELIST.282") + copy_node +
+           kCopied,
+       0,
+       {{"node/NODELIST.282", "282", T(2024, 1, 8)}}},
+
+      // Names that a command line would take for syntax.
+      {"name holding command syntax is copied as itself",
+       {{"in/%A&B^!().'`~", "odd", T(2024, 1, 8)}, Dir("node")},
+       {"d:\\in\\*.*", "d:\\node"},
+       Scan("D:\\IN", "*.*") + Check("D:\\NODE", "D:\\IN\\%A&B^!().'`~") +
+           Calling("copy D:\\IN\\%A&B^!().'`~ D:\\NODE") + kCopied,
+       0,
+       {{"node/%A&B^!().'`~", "odd", T(2024, 1, 8)}},
+       {},
+       "",
+       {},
+       kPosixOnly},
+
+      // The command processor fails.
+      {"copy onto a read-only file fails",
+       {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 1), Kind::kReadOnly}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + check_node + copy_node +
+           "Access denied\n        0 file(s) copied\n" + kCouldNotLoad,
+       4,
+       {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       {},
+       "",
+       {},
+       kPosixOnly},
+      {"COMSPEC that names nothing",
+       {kNew282, Dir("node")},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + check_node + copy_node + kCouldNotLoad,
+       4,
+       {},
+       {"node/NODELIST.282"},
+       "",
+       {{"COMSPEC", "/nonexistent/cmd"}},
+       kPosixOnly},
+      {"COMSPEC that fails",
+       {kNew282, Dir("node")},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + check_node + copy_node + kCouldNotLoad,
+       4,
+       {},
+       {"node/NODELIST.282"},
+       "",
+       {{"COMSPEC", "/bin/false"}},
+       kPosixOnly},
+      {"COMSPEC that is not a full path",
+       {kNew282,
+        Dir("node"),
+        {"mail/in/cmd", "#!/bin/sh\ntouch CANARY\n", 0, Kind::kExecutable}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + check_node + copy_node + kCouldNotLoad,
+       4,
+       {},
+       {"node/NODELIST.282", "mail/in/CANARY"},
+       "mail/in",
+       {{"COMSPEC", "cmd"}},
+       kPosixOnly},
+  };
+}
+
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
+class E2eTest : public ::testing::TestWithParam<Scenario> {};
+
+void MakeEntry(const ScratchDir& dir, const Entry& e) {
+  std::string full = dir / e.path;
+  std::filesystem::create_directories(
+      std::filesystem::path(full).parent_path());
+  switch (e.kind) {
+    case Kind::kFile:
+    case Kind::kReadOnly:
+    case Kind::kExecutable:
+      dir.WriteFile(e.path, e.contents, e.mtime);
+      if (e.kind == Kind::kReadOnly) chmod(full.c_str(), 0444);
+      if (e.kind == Kind::kExecutable) chmod(full.c_str(), 0755);
+      break;
+    case Kind::kDir:
+      dir.MakeDir(e.path);
+      break;
+    case Kind::kFifo:
+      mkfifo(full.c_str(), 0644);
+      break;
+    case Kind::kSymlink:
+      symlink(e.contents.c_str(), full.c_str());
+      break;
+  }
+}
+
+bool ScreenMatches(const std::string& want, const std::string& got) {
+  size_t any = want.find(kAny);
+  if (any == std::string::npos) return want == got;
+  std::string head = want.substr(0, any), tail = want.substr(any + kAny.size());
+  return got.size() >= head.size() + tail.size() && got.starts_with(head) &&
+         got.ends_with(tail);
+}
+
+TEST_P(E2eTest, Screen) {
+  const Scenario& s = GetParam();
+  std::unique_ptr<E2eHost> host = MakeE2eHost();
+  if ((s.hosts == kPosixOnly && host->windows()) ||
+      (s.hosts == kWindowsOnly && !host->windows()))
+    GTEST_SKIP() << "not for this host";
+  ScratchDir dir;
+  for (const Entry& e : s.setup) MakeEntry(dir, e);
+
+  ProgramResult result = host->Run(
+      dir.path(), s.args, s.cwd.empty() ? dir.path() : dir / s.cwd, s.env);
+
+  std::string want = kBanner + s.screen;
+  size_t copied = want.find(kCopied);
+  if (copied != std::string::npos)
+    want.replace(copied, kCopied.size(), host->CopiedLine());
+  EXPECT_TRUE(ScreenMatches(want, result.out)) << "want:\n"
+                                               << want << "\ngot:\n"
+                                               << result.out;
+  EXPECT_EQ(result.exit_code, s.errorlevel);
+  EXPECT_EQ(result.err, "");
+
+  for (const After& a : s.after) {
+    EXPECT_EQ(dir.ReadFile(a.path), a.contents) << a.path;
+    if (a.mtime >= 0) {
+      EXPECT_EQ(dir.MTime(a.path), a.mtime) << a.path;
+    }
+  }
+  for (const std::string& path : s.gone) EXPECT_FALSE(dir.Exists(path)) << path;
+  // A copy leaves no temporary file behind, whatever its outcome.
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(dir.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".tovrel-copy"))
+        << entry.path();
+  }
+}
+
+std::string ScenarioName(const ::testing::TestParamInfo<Scenario>& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c; ++c)
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, E2eTest, ::testing::ValuesIn(Scenarios()),
+                         ScenarioName);
+
+}  // namespace
+}  // namespace tovrel
