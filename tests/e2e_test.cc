@@ -179,6 +179,14 @@ std::vector<Scenario> Scenarios() {
        Scan("D:\\MAIL\\I?", "*.*") + NoMatch("D:\\MAIL\\I?\\*.*"),
        3},
 
+      {"empty arguments", {}, {"", ""}, Scan("D:\\", "") + NoMatch(""), 3},
+      {"arguments of tens of kilobytes",
+       {},
+       {"d:\\" + std::string(40000, 'a') + "\\*.*", std::string(40000, 'b')},
+       Scan("D:\\" + std::string(40000, 'A'), "*.*") +
+           NoMatch("D:\\" + std::string(40000, 'A') + "\\*.*"),
+       3},
+
       // Newest match and the stamp key.
       {"newest of several",
        {{"in/A.TXT", "a", T(2024, 3, 1)},
@@ -418,6 +426,18 @@ std::vector<Scenario> Scenarios() {
        {},
        kPosixOnly},
 
+      {"name with bytes above 127",
+       {{"in/\xe9t\xe9.txt", "summer", T(2024, 7, 1)}, Dir("node")},
+       {"d:\\in\\*.txt", "d:\\node"},
+       Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\\xe9t\xe9.txt") +
+           Calling("copy D:\\IN\\\xe9t\xe9.txt D:\\NODE") + kCopied,
+       0,
+       {{"node/\xe9t\xe9.txt", "summer", T(2024, 7, 1)}},
+       {},
+       "",
+       {},
+       kPosixOnly},
+
       // The command processor fails.
       {"copy onto a read-only file fails",
        {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 1), Kind::kReadOnly}},
@@ -429,6 +449,22 @@ std::vector<Scenario> Scenarios() {
        {},
        "",
        {},
+       kPosixOnly},
+      {"source that vanishes before the copy",
+       {kNew282,
+        {"node/NODELIST.282", "old", T(2024, 1, 1)},
+        {"vanish",
+         "#!/bin/sh\nrm \"$DOSDRIVE_D/mail/in/NODELIST.282\"\n"
+         "exec \"$(dirname \"$TOVREL_EXE\")/tovrel-cmd\" \"$@\"\n",
+         0, Kind::kExecutable}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + check_node + copy_node + "File not found - " + src282 +
+           "\n        0 file(s) copied\n" + kCouldNotLoad,
+       4,
+       {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       {},
+       "",
+       {{"COMSPEC", "@/vanish"}},
        kPosixOnly},
       {"COMSPEC that names nothing",
        {kNew282, Dir("node")},
@@ -509,9 +545,14 @@ TEST_P(E2eTest, Screen) {
     GTEST_SKIP() << "not for this host";
   ScratchDir dir;
   for (const Entry& e : s.setup) MakeEntry(dir, e);
+  // "@" in a setting stands for the scratch directory.
+  std::map<std::string, std::string> env = s.env;
+  for (auto& [name, value] : env) {
+    if (value.starts_with('@')) value = dir.path() + value.substr(1);
+  }
 
   ProgramResult result = host->Run(
-      dir.path(), s.args, s.cwd.empty() ? dir.path() : dir / s.cwd, s.env);
+      dir.path(), s.args, s.cwd.empty() ? dir.path() : dir / s.cwd, env);
 
   std::string want = kBanner + s.screen;
   size_t copied = want.find(kCopied);
