@@ -6,10 +6,21 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-void AppendWord(std::string_view word, std::string* line) {
-  bool quote = word.empty() || word.find_first_of(" \t") != std::string::npos;
+bool CanPass(std::string_view path, const QuoteRule& rule) {
+  for (char c : path) {
+    if (rule.refused.find(c) != std::string_view::npos) return false;
+    if (rule.refuse_control_characters && static_cast<unsigned char>(c) < 0x20)
+      return false;
+  }
+  return true;
+}
+
+void AppendPath(std::string_view path, const QuoteRule& rule,
+                std::string* line) {
+  bool quote =
+      rule.always || path.empty() || path.find_first_of(" \t") != path.npos;
   if (quote) *line += '"';
-  *line += word;
+  *line += path;
   if (quote) *line += '"';
 }
 
@@ -34,14 +45,20 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
   return words;
 }
 
-bool QuoteCopyCommand(const CopyCommand& command, std::string* handed) {
-  if (command.source.find('"') != std::string::npos ||
-      command.destination.find('"') != std::string::npos)
-    return false;
+bool PrepareCopyCommand(const CopyCommand& command, const QuoteRule& rule,
+                        DosServices* dos, std::string* handed) {
+  for (const std::string* path : {&command.source, &command.destination}) {
+    if (!CanPass(*path, rule)) {
+      dos->Print("\nThe name ");
+      dos->Print(*path);
+      dos->Print(" cannot be passed to the command processor");
+      return false;
+    }
+  }
   handed->assign("copy ");
-  AppendWord(command.source, handed);
+  AppendPath(command.source, rule, handed);
   *handed += ' ';
-  AppendWord(command.destination, handed);
+  AppendPath(command.destination, rule, handed);
   return true;
 }
 

@@ -1,5 +1,6 @@
-// The command line of the bundled command processor: blanks and tabs
-// separate words, and a double-quoted stretch belongs to one word.
+// Command lines for a command processor: how a copy command is handed over,
+// and how the bundled command processor reads one back (blanks and tabs
+// separate words, a double-quoted stretch belongs to one word).
 #ifndef TOVREL_DOS_SERVICES_COMMAND_LINE_H_
 #define TOVREL_DOS_SERVICES_COMMAND_LINE_H_
 
@@ -13,10 +14,20 @@ namespace tovrel {
 
 std::vector<std::string> SplitCommandLine(std::string_view line);
 
-// The command as handed over: the shown text where no path needs quotes,
-// else with the paths that hold blanks or tabs in double quotes. False when
-// a path holds a double quote, which no quoting carries.
-bool QuoteCopyCommand(const CopyCommand& command, std::string* handed);
+// How a host's command processor must be handed a path.
+struct QuoteRule {
+  // Characters that no quoting carries through as themselves.
+  std::string_view refused;
+  bool refuse_control_characters;
+  // Quote every path, not only those holding blanks or tabs.
+  bool always;
+};
+
+// The copy command as handed over: "copy", then the two paths quoted by
+// `rule`. When a path cannot be handed over, says so on `dos` and returns
+// false; the command processor must not be started then.
+bool PrepareCopyCommand(const CopyCommand& command, const QuoteRule& rule,
+                        DosServices* dos, std::string* handed);
 
 }  // namespace tovrel
 

@@ -19,30 +19,57 @@ TEST(CommandLineTest, Split) {
   EXPECT_EQ(SplitCommandLine(""), Words{});
 }
 
-TEST(CommandLineTest, QuoteOnlyWhatNeedsIt) {
+// Collects what is printed; nothing else of the host is used.
+class PrintOnly : public DosServices {
+ public:
+  bool FindFirst(std::string_view, int, FindRecord*) override { return false; }
+  bool FindNext(FindRecord*) override { return false; }
+  bool DeleteFile(std::string_view) override { return false; }
+  bool CurrentDirectory(char, std::string*) override { return false; }
+  int RunCommandProcessor(const CopyCommand&) override { return -1; }
+  void Print(std::string_view text) override { printed += text; }
+  void Flush() override {}
+  std::string printed;
+};
+
+TEST(CommandLineTest, PrepareCopyCommand) {
+  const QuoteRule kWhenNeeded = {"\"", false, false};
+  const QuoteRule kAlways = {"\"%", true, true};
   struct Case {
+    const QuoteRule* rule;
     const char* source;
     const char* destination;
-    const char* handed;  // null: cannot be handed over
+    const char* handed;  // null: refused
   } cases[] = {
-      {"D:\\IN\\A.TXT", "D:\\NODE", "copy D:\\IN\\A.TXT D:\\NODE"},
-      {"C:\\my dir\\A.TXT", "D:\\", "copy \"C:\\my dir\\A.TXT\" D:\\"},
-      {"A&B^(C).%X%", "D:\\tab\there", "copy A&B^(C).%X% \"D:\\tab\there\""},
-      {"D:\\IN\\A.TXT", "", "copy D:\\IN\\A.TXT \"\""},
-      {"D:\\\"IN\\A.TXT", "D:\\NODE", nullptr},
-      {"D:\\IN\\A.TXT", "D:\\\"", nullptr},
+      {&kWhenNeeded, "D:\\IN\\A.TXT", "D:\\NODE",
+       "copy D:\\IN\\A.TXT D:\\NODE"},
+      {&kWhenNeeded, "C:\\my dir\\A.TXT", "D:\\",
+       "copy \"C:\\my dir\\A.TXT\" D:\\"},
+      {&kWhenNeeded, "A&B^(C).%X%", "D:\\tab\there",
+       "copy A&B^(C).%X% \"D:\\tab\there\""},
+      {&kWhenNeeded, "D:\\IN\\A.TXT", "", "copy D:\\IN\\A.TXT \"\""},
+      {&kWhenNeeded, "D:\\\"IN\\A.TXT", "D:\\NODE", nullptr},
+      {&kWhenNeeded, "D:\\IN\\A.TXT", "D:\\\"", nullptr},
+      {&kAlways, "Z:\\IN\\A&B^(C).!", "Z:\\NODE",
+       "copy \"Z:\\IN\\A&B^(C).!\" \"Z:\\NODE\""},
+      {&kAlways, "Z:\\IN\\%PATH%.TXT", "Z:\\NODE", nullptr},
+      {&kAlways, "Z:\\IN\\A.TXT", "Z:\\NO\nDE", nullptr},
   };
   for (const Case& c : cases) {
     CopyCommand command{"", c.source, c.destination};
+    PrintOnly dos;
     std::string handed;
-    bool ok = QuoteCopyCommand(command, &handed);
+    bool ok = PrepareCopyCommand(command, *c.rule, &dos, &handed);
     if (c.handed == nullptr) {
       EXPECT_FALSE(ok) << c.source;
+      EXPECT_NE(dos.printed.find("cannot be passed to the command processor"),
+                std::string::npos);
       continue;
     }
     ASSERT_TRUE(ok) << c.source;
+    EXPECT_EQ(dos.printed, "");
     EXPECT_EQ(handed, c.handed);
-    // What the bundled processor reads back is the two paths unchanged.
+    // Read back, the words are the two paths unchanged.
     EXPECT_EQ(SplitCommandLine(handed),
               (Words{"copy", c.source, c.destination}));
   }

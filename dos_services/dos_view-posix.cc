@@ -162,19 +162,4 @@ bool DosView::Resolve(std::string_view dos_path, Last last,
   return true;
 }
 
-void DosView::SplitMask(std::string_view mask, std::string_view* dir,
-                        std::string_view* pattern) {
-  size_t cut = mask.find_last_of("\\/");
-  if (cut != std::string_view::npos) {
-    *dir = mask.substr(0, cut + 1);
-    *pattern = mask.substr(cut + 1);
-  } else if (mask.size() >= 2 && mask[1] == ':') {
-    *dir = mask.substr(0, 2);
-    *pattern = mask.substr(2);
-  } else {
-    *dir = {};
-    *pattern = mask;
-  }
-}
-
 }  // namespace tovrel

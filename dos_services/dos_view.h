@@ -38,11 +38,6 @@ class DosView {
   // False when the path names a drive that is not mapped.
   bool DriveMapped(std::string_view dos_path) const;
 
-  // Splits a search mask behind its last separator (or behind "X:"): the
-  // directory part, possibly empty, and the name pattern.
-  static void SplitMask(std::string_view mask, std::string_view* dir,
-                        std::string_view* pattern);
-
  private:
   int DriveOf(std::string_view* path) const;
 

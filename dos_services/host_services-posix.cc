@@ -82,7 +82,7 @@ class PosixServices : public DosServices {
     record->search.reset();
     if (attributes != 0) return false;
     std::string_view dir, pattern_text;
-    DosView::SplitMask(mask, &dir, &pattern_text);
+    SplitSearchMask(mask, &dir, &pattern_text);
     DosTemplate pattern;
     std::string host_dir;
     if (!pattern.Parse(pattern_text) ||
@@ -115,13 +115,11 @@ class PosixServices : public DosServices {
   }
 
   int RunCommandProcessor(const CopyCommand& command) override {
+    // No shell reads the command, so only the quotes that group a path
+    // with blanks into one word need care.
+    static constexpr QuoteRule kRule = {"\"", false, false};
     std::string handed;
-    if (!QuoteCopyCommand(command, &handed)) {
-      Print(
-          "\nA name holds a character that cannot be passed to the "
-          "command processor\n");
-      return -1;
-    }
+    if (!PrepareCopyCommand(command, kRule, this, &handed)) return -1;
     std::string program;
     const char* comspec = std::getenv("COMSPEC");
     if (comspec != nullptr && *comspec != '\0') {
