@@ -24,7 +24,7 @@ class PrintOnly : public DosServices {
  public:
   bool FindFirst(std::string_view, int, FindRecord*) override { return false; }
   bool FindNext(FindRecord*) override { return false; }
-  bool DeleteFile(std::string_view) override { return false; }
+  bool Delete(std::string_view) override { return false; }
   bool CurrentDirectory(char, std::string*) override { return false; }
   int RunCommandProcessor(const CopyCommand&) override { return -1; }
   void Print(std::string_view text) override { printed += text; }

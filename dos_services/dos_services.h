@@ -45,7 +45,7 @@ class DosServices {
                          FindRecord* record) = 0;
   virtual bool FindNext(FindRecord* record) = 0;
 
-  virtual bool DeleteFile(std::string_view path) = 0;
+  virtual bool Delete(std::string_view path) = 0;
 
   // The current directory of `drive` ('A' to 'Z', or 0 for the current
   // drive) as "D:\PATH", or "D:\" for a root; false when the host cannot

@@ -99,7 +99,7 @@ class PosixServices : public DosServices {
     return search != nullptr && search->Next(record);
   }
 
-  bool DeleteFile(std::string_view path) override {
+  bool Delete(std::string_view path) override {
     std::string host;
     struct stat st;
     if (!view_.Resolve(path, DosView::Last::kMustExist, &host) ||

@@ -16,7 +16,7 @@ void Purge(Run* run) {
   for (bool more = dos->FindFirst(purge_mask, 0, &run->find); more;
        more = dos->FindNext(&run->find)) {
     run->work = JoinPath(run->destination, run->find.name);
-    if (dos->DeleteFile(run->work))
+    if (dos->Delete(run->work))
       dos->Print("\nDeleted: ");
     else
       dos->Print("\nCouldn't delete ");

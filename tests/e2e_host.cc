@@ -43,7 +43,8 @@ class WineHost : public E2eHost {
  public:
   explicit WineHost(std::string exe) : exe_(std::move(exe)) {
     prefix_ = Env("WINEPREFIX");
-    if (prefix_.empty()) throw std::runtime_error("WINEPREFIX is not set");
+    if (prefix_.empty())
+      prefix_ = std::filesystem::path(exe_).parent_path() / "wineprefix";
     wine_ = Env("TOVREL_WINE", "/usr/lib/wine/wine64");
   }
 
@@ -76,9 +77,8 @@ class WineHost : public E2eHost {
     if (bare_lf) result.err += "[a line break without a carriage return]";
     return result;
   }
-  std::string CopiedLine() const override {
-    return "        1 file(s) copied.\n";
-  }
+  // Wine's cmd.exe copies without a word.
+  std::string CopiedLine() const override { return ""; }
   bool windows() const override { return true; }
 
  private:

@@ -28,7 +28,8 @@ class E2eHost {
 };
 
 // The program that TOVREL_EXE names: a Windows one (".exe") runs under
-// Wine, with WINEPREFIX and optionally TOVREL_WINE naming the loader.
+// Wine, in the prefix that WINEPREFIX names (by default "wineprefix" beside
+// the program); TOVREL_WINE may name the loader.
 std::unique_ptr<E2eHost> MakeE2eHost();
 
 }  // namespace tovrel

@@ -2,6 +2,7 @@
 // its whole standard output, its errorlevel and the files it leaves.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -62,7 +63,18 @@ int64_t T(int y, int mo, int d, int h = 10, int mi = 0, int s = 0) {
   return UtcSeconds(y, mo, d, h, mi, s);
 }
 
-enum class Kind { kFile, kReadOnly, kExecutable, kDir, kFifo, kSymlink };
+// kHidden and kSystem set the DOS attribute as Wine keeps it, in an
+// extended attribute of the host file.
+enum class Kind {
+  kFile,
+  kReadOnly,
+  kExecutable,
+  kHidden,
+  kSystem,
+  kDir,
+  kFifo,
+  kSymlink
+};
 
 struct Entry {
   std::string path;
@@ -145,7 +157,12 @@ std::vector<Scenario> Scenarios() {
         {"mail/in/nodelist_long.1"}},
        {"d:\\mail\\in\\*.*", "d:\\node"},
        Scan("D:\\MAIL\\IN", "*.*") + NoMatch("D:\\MAIL\\IN\\*.*"),
-       3},
+       3,
+       {},
+       {},
+       "",
+       {},
+       kPosixOnly},  // Windows knows long names by their short names
       {"directory and FIFO named like a match",
        {{"mail/in/NODELIST.1", "", 0, Kind::kDir},
         {"mail/in/NODELIST.2", "", 0, Kind::kFifo}},
@@ -185,7 +202,12 @@ std::vector<Scenario> Scenarios() {
        {"d:\\" + std::string(40000, 'a') + "\\*.*", std::string(40000, 'b')},
        Scan("D:\\" + std::string(40000, 'A'), "*.*") +
            NoMatch("D:\\" + std::string(40000, 'A') + "\\*.*"),
-       3},
+       3,
+       {},
+       {},
+       "",
+       {},
+       kPosixOnly},  // past a Windows command line
 
       // Newest match and the stamp key.
       {"newest of several",
@@ -498,6 +520,98 @@ std::vector<Scenario> Scenarios() {
        "mail/in",
        {{"COMSPEC", "cmd"}},
        kPosixOnly},
+
+      // Windows: attributes, short names and cmd.exe.
+      {"hidden and system files are not seen",
+       {{"in/A.TXT", "a", T(2024, 1, 1)},
+        {"in/B.TXT", "b", T(2024, 2, 1), Kind::kHidden},
+        {"in/C.TXT", "c", T(2024, 3, 1), Kind::kSystem},
+        {"node/H.TXT", "h", T(2023, 1, 1), Kind::kHidden},
+        {"node/S.TXT", "s", T(2023, 1, 1), Kind::kSystem}},
+       {"d:\\in\\*.txt", "d:\\node", "-r"},
+       Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\A.TXT") +
+           Calling("copy D:\\IN\\A.TXT D:\\NODE") + kCopied,
+       0,
+       {{"node/A.TXT", "a"}, {"node/H.TXT", "h"}, {"node/S.TXT", "s"}},
+       {},
+       "",
+       {},
+       kWindowsOnly},
+      {"read-only file under -r is not deleted",
+       {kNew282,
+        {"node/NODELIST.1", "ro", 0, Kind::kReadOnly},
+        {"node/NODELIST.2", "2"}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       scan_in + check_node + "\nCouldn't delete D:\\NODE\\NODELIST.1" +
+           Deleted("D:\\NODE\\NODELIST.2") + copy_node + kCopied,
+       0,
+       {{"node/NODELIST.1", "ro"}, {"node/NODELIST.282", "282"}},
+       {"node/NODELIST.2"},
+       "",
+       {},
+       kWindowsOnly},
+      {"long name seen through its short name",
+       {{"in/longname.text", "long", T(2024, 5, 1)},
+        {"in/A.TXT", "a", T(2024, 1, 1)},
+        Dir("node")},
+       {"d:\\in\\*.*", "d:\\node"},
+       Scan("D:\\IN", "*.*") + Check("D:\\NODE", "D:\\IN\\LONG~UDL.TEX") +
+           Calling("copy D:\\IN\\LONG~UDL.TEX D:\\NODE") + kCopied,
+       0,
+       {{"node/longname.text", "long", T(2024, 5, 1)}},
+       {},
+       "",
+       {},
+       kWindowsOnly},
+      {"name holding cmd.exe syntax is copied as itself",
+       {{"in/A&CANARY", "odd", T(2024, 5, 1)},
+        {"in/B^(X).TXT", "b", T(2024, 1, 1)},
+        {"CANARY.BAT", "echo ran > CANARY.RAN\r\n"},
+        Dir("node")},
+       {"d:\\in\\*.*", "d:\\node"},
+       Scan("D:\\IN", "*.*") + Check("D:\\NODE", "D:\\IN\\A&CANARY") +
+           Calling("copy D:\\IN\\A&CANARY D:\\NODE") + kCopied,
+       0,
+       {{"node/A&CANARY", "odd", T(2024, 5, 1)}},
+       {"CANARY.RAN", "node/CANARY"},
+       "",
+       {},
+       kWindowsOnly},
+      {"name holding cmd.exe syntax in brackets is copied as itself",
+       {{"in/B^(X).TXT", "b", T(2024, 1, 1)}, Dir("node")},
+       {"d:\\in\\*.*", "d:\\node"},
+       Scan("D:\\IN", "*.*") + Check("D:\\NODE", "D:\\IN\\B^(X).TXT") +
+           Calling("copy D:\\IN\\B^(X).TXT D:\\NODE") + kCopied,
+       0,
+       {{"node/B^(X).TXT", "b", T(2024, 1, 1)}},
+       {},
+       "",
+       {},
+       kWindowsOnly},
+      {"name holding a percent sign is not handed to cmd.exe",
+       {{"in/%PATH%.TXT", "p", T(2024, 1, 1)}, Dir("node")},
+       {"d:\\in\\*.*", "d:\\node"},
+       Scan("D:\\IN", "*.*") + Check("D:\\NODE", "D:\\IN\\%PATH%.TXT") +
+           Calling("copy D:\\IN\\%PATH%.TXT D:\\NODE") +
+           "\nThe name D:\\IN\\%PATH%.TXT cannot be passed to the command "
+           "processor" +
+           kCouldNotLoad,
+       4,
+       {},
+       {"node/%PATH%.TXT"},
+       "",
+       {},
+       kWindowsOnly},
+      {"older destination overwritten without a prompt",
+       {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + check_node + copy_node + kCopied,
+       0,
+       {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       {},
+       "",
+       {{"COPYCMD", "/-Y"}},
+       kWindowsOnly},
   };
 }
 
@@ -516,6 +630,12 @@ void MakeEntry(const ScratchDir& dir, const Entry& e) {
       dir.WriteFile(e.path, e.contents, e.mtime);
       if (e.kind == Kind::kReadOnly) chmod(full.c_str(), 0444);
       if (e.kind == Kind::kExecutable) chmod(full.c_str(), 0755);
+      break;
+    case Kind::kHidden:
+    case Kind::kSystem:
+      dir.WriteFile(e.path, e.contents, e.mtime);
+      setxattr(full.c_str(), "user.DOSATTRIB",
+               e.kind == Kind::kHidden ? "0x2" : "0x4", 3, 0);
       break;
     case Kind::kDir:
       dir.MakeDir(e.path);
@@ -562,7 +682,10 @@ TEST_P(E2eTest, Screen) {
                                                << want << "\ngot:\n"
                                                << result.out;
   EXPECT_EQ(result.exit_code, s.errorlevel);
-  EXPECT_EQ(result.err, "");
+  // cmd.exe says why a copy failed on standard error.
+  if (!host->windows() || want.find(kAny) == std::string::npos) {
+    EXPECT_EQ(result.err, "");
+  }
 
   for (const After& a : s.after) {
     EXPECT_EQ(dir.ReadFile(a.path), a.contents) << a.path;

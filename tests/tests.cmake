@@ -19,3 +19,14 @@ target_link_libraries(e2e_tests PRIVATE testing GTest::gtest_main)
 add_dependencies(e2e_tests tovrel tovrel-cmd)
 gtest_discover_tests(e2e_tests TEST_PREFIX posix.
   PROPERTIES ENVIRONMENT "TOVREL_EXE=$<TARGET_FILE:tovrel>")
+
+# The same scenarios against the Windows build under Wine, one at a time:
+# they share the Wine prefix's drive D:.
+set(TOVREL_WINDOWS_EXE "" CACHE FILEPATH "tovrel.exe to test under Wine")
+if(TOVREL_WINDOWS_EXE)
+  gtest_discover_tests(e2e_tests TEST_PREFIX wine.
+    PROPERTIES
+      ENVIRONMENT "TOVREL_EXE=${TOVREL_WINDOWS_EXE}"
+      RUN_SERIAL TRUE
+      TIMEOUT 60)
+endif()
