@@ -1,0 +1,70 @@
+// DOS paths: resolution to host paths, the mask split, the copy plan and
+// the command line, on arbitrary bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "command/copy_file.h"
+#include "dos_services/command_line.h"
+#include "dos_services/dos_name.h"
+#include "dos_services/dos_view.h"
+#include "fuzz/fuzz_tree.h"
+
+using namespace tovrel;
+
+namespace {
+
+class NoHost : public DosServices {
+ public:
+  bool FindFirst(std::string_view, int, FindRecord*) override { return false; }
+  bool FindNext(FindRecord*) override { return false; }
+  bool Delete(std::string_view) override { return false; }
+  bool CurrentDirectory(char, std::string*) override { return false; }
+  int RunCommandProcessor(const CopyCommand&) override { return -1; }
+  void Print(std::string_view) override {}
+  void Flush() override {}
+};
+
+const std::string& Root() {
+  static const std::string root = MakeFuzzTree();
+  return root;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string input(reinterpret_cast<const char*>(data), size);
+  std::array<std::string, 26> drives;
+  drives[3] = Root();
+  drives[4] = Root() + "/mail";
+  DosView view(drives, Root() + "/mail/in");
+
+  for (auto last : {DosView::Last::kMustExist, DosView::Last::kMayBeMissing}) {
+    std::string host;
+    if (!view.Resolve(input, last, &host)) continue;
+    // "..", separators and case never lead out of a drive's directory.
+    if (!host.starts_with(Root())) std::abort();
+  }
+
+  std::string_view dir, pattern;
+  SplitSearchMask(input, &dir, &pattern);
+  if (std::string(dir) + std::string(pattern) != input) std::abort();
+
+  size_t nul = input.find('\0');
+  std::string source = input.substr(0, nul);
+  std::string destination =
+      nul == std::string::npos ? "" : input.substr(nul + 1);
+  PlanCopy(view, source, destination);
+
+  // What is handed to the bundled command processor reads back as the two
+  // paths themselves.
+  NoHost dos;
+  std::string handed;
+  static constexpr QuoteRule kRule = {"\"", false, false};
+  if (PrepareCopyCommand({"", source, destination}, kRule, &dos, &handed)) {
+    std::vector<std::string> words = SplitCommandLine(handed);
+    if (words.size() != 3 || words[1] != source || words[2] != destination)
+      std::abort();
+  }
+  return 0;
+}
