@@ -1,10 +1,13 @@
 // End-to-end: the built program on scratch trees with set timestamps,
 // its whole standard output, its errorlevel and the files it leaves.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "testing/scratch_dir.h"
@@ -73,6 +76,7 @@ enum class Kind {
   kSystem,
   kDir,
   kFifo,
+  kSocket,
   kSymlink
 };
 
@@ -163,9 +167,10 @@ std::vector<Scenario> Scenarios() {
        "",
        {},
        kPosixOnly},  // Windows knows long names by their short names
-      {"directory and FIFO named like a match",
+      {"directory, FIFO and socket named like a match",
        {{"mail/in/NODELIST.1", "", 0, Kind::kDir},
-        {"mail/in/NODELIST.2", "", 0, Kind::kFifo}},
+        {"mail/in/NODELIST.2", "", 0, Kind::kFifo},
+        {"mail/in/NODELIST.3", "", 0, Kind::kSocket}},
        {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        scan_in + NoMatch("D:\\MAIL\\IN\\NODELIST.*"),
        3,
@@ -448,6 +453,13 @@ std::vector<Scenario> Scenarios() {
        {},
        kPosixOnly},
 
+      {"name holding other punctuation is copied as itself",
+       {{"in/{A}~@#$.(!)", "odd", T(2024, 1, 8)}, Dir("node")},
+       {"d:\\in\\*.*", "d:\\node"},
+       Scan("D:\\IN", "*.*") + Check("D:\\NODE", "D:\\IN\\{A}~@#$.(!)") +
+           Calling("copy D:\\IN\\{A}~@#$.(!) D:\\NODE") + kCopied,
+       0,
+       {{"node/{A}~@#$.(!)", "odd", T(2024, 1, 8)}}},
       {"name with bytes above 127",
        {{"in/\xe9t\xe9.txt", "summer", T(2024, 7, 1)}, Dir("node")},
        {"d:\\in\\*.txt", "d:\\node"},
@@ -643,6 +655,17 @@ void MakeEntry(const ScratchDir& dir, const Entry& e) {
     case Kind::kFifo:
       mkfifo(full.c_str(), 0644);
       break;
+    case Kind::kSocket: {
+      int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      struct sockaddr_un address = {};
+      address.sun_family = AF_UNIX;
+      ASSERT_LT(full.size(), sizeof address.sun_path);
+      std::memcpy(address.sun_path, full.c_str(), full.size() + 1);
+      ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address),
+                0);
+      close(fd);
+      break;
+    }
     case Kind::kSymlink:
       symlink(e.contents.c_str(), full.c_str());
       break;

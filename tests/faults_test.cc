@@ -1,0 +1,305 @@
+// Faults on a POSIX host: the copier killed mid-copy, full disks and size
+// limits, races between runs, hostile directories, broken command
+// processors. Each test runs the built programs on a scratch tree.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "testing/run_program.h"
+#include "testing/scratch_dir.h"
+
+extern char** environ;
+
+namespace tovrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TovrelExe() {
+  const char* exe = std::getenv("TOVREL_EXE");
+  return exe != nullptr ? exe : "";
+}
+
+std::string CommandExe() {
+  return fs::path(TovrelExe()).parent_path() / "tovrel-cmd";
+}
+
+class FaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (TovrelExe().empty() || TovrelExe().ends_with(".exe"))
+      GTEST_SKIP() << "POSIX host only";
+  }
+  ProgramResult Tovrel(const std::vector<std::string>& args,
+                       std::map<std::string, std::string> env = {}) {
+    env.emplace("DOSDRIVE_D", dir_.path());
+    env.emplace("COMSPEC", "");
+    std::vector<std::string> argv = {TovrelExe()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(argv, dir_.path(), env);
+  }
+  // Names in `sub` that a copy in progress would leave behind.
+  std::vector<std::string> Leftovers(const std::string& sub) {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir_ / sub)) {
+      std::string name = e.path().filename();
+      if (name.starts_with(".tovrel-copy.")) found.push_back(name);
+    }
+    return found;
+  }
+  ScratchDir dir_;
+};
+
+std::string Pattern(size_t size, char seed) {
+  std::string data(size, '\0');
+  for (size_t i = 0; i < size; ++i) data[i] = char(seed + (i * 7919) % 251);
+  return data;
+}
+
+pid_t Start(const std::vector<std::string>& args) {
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int Wait(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(FaultTest, KilledCopyLeavesOldOrNewTarget) {
+  const std::string fresh = Pattern(32 << 20, 'n');
+  const std::string old = Pattern(24 << 20, 'o');
+  dir_.WriteFile("in/BIG.DAT", fresh, UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/BIG.DAT", old, UtcSeconds(2024, 1, 1));
+  setenv("DOSDRIVE_D", dir_.path().c_str(), 1);
+  const std::vector<std::string> copy = {CommandExe(), "/c",
+                                         "copy D:\\IN\\BIG.DAT D:\\NODE"};
+
+  // How long one whole copy takes, to spread the kills over it.
+  auto begin = std::chrono::steady_clock::now();
+  ASSERT_EQ(Wait(Start(copy)), 0);
+  auto whole = std::chrono::steady_clock::now() - begin;
+  ASSERT_EQ(dir_.ReadFile("node/BIG.DAT"), fresh);
+
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int64_t> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count() *
+             3 / 2);
+  int kills = 40, saw_old = 0, saw_new = 0;
+  for (int i = 0; i < kills; ++i) {
+    dir_.WriteFile("node/BIG.DAT", old, UtcSeconds(2024, 1, 1));
+    pid_t pid = Start(copy);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    kill(pid, SIGKILL);
+    Wait(pid);
+    std::string target = dir_.ReadFile("node/BIG.DAT");
+    if (target == old) {
+      ++saw_old;
+    } else if (target == fresh) {
+      ++saw_new;
+      EXPECT_EQ(dir_.MTime("node/BIG.DAT"), UtcSeconds(2024, 2, 1));
+    } else {
+      ADD_FAILURE() << "kill " << i << ": target of " << target.size()
+                    << " bytes is neither the old nor the new file";
+    }
+  }
+  size_t leftovers = Leftovers("node").size();
+  // A leftover temporary file is hidden: a purge neither sees nor deletes
+  // it, and the next copy goes ahead regardless.
+  ProgramResult run = Tovrel({"d:\\in\\*.*", "d:\\node", "-r"});
+  EXPECT_EQ(run.out.find(".tovrel-copy"), std::string::npos) << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/BIG.DAT"), fresh);
+  EXPECT_EQ(saw_old + saw_new, kills);
+  std::printf(
+      "[ kills    ] %d kills: %d old target, %d new target, %zu "
+      "temporary files left\n",
+      kills, saw_old, saw_new, leftovers);
+}
+
+TEST_F(FaultTest, FullDiskLeavesTargetUntouched) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  dir_.WriteFile("in/BIG.DAT", Pattern(2 << 20, 'n'), UtcSeconds(2024, 2, 1));
+  dir_.MakeDir("full");
+  if (mount("tmpfs", (dir_ / "full").c_str(), "tmpfs", 0, "size=512k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  dir_.WriteFile("full/BIG.DAT", "old", UtcSeconds(2024, 1, 1));
+  ProgramResult run = Tovrel({"d:\\in\\big.dat", "d:\\full"});
+  std::string target = dir_.ReadFile("full/BIG.DAT");
+  std::vector<std::string> left = Leftovers("full");
+  umount((dir_ / "full").c_str());
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_NE(run.out.find("\nInsufficient disk space\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\nCouldn't load command processor\n"),
+            std::string::npos);
+  EXPECT_EQ(target, "old");
+  EXPECT_TRUE(left.empty());
+}
+
+TEST_F(FaultTest, FileSizeLimitLeavesTargetUntouched) {
+  dir_.WriteFile("in/BIG.DAT", Pattern(1 << 20, 'n'), UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/BIG.DAT", "old", UtcSeconds(2024, 1, 1));
+  dir_.WriteFile("limited", "#!/bin/sh\nulimit -f 64\nexec \"" + CommandExe() +
+                                "\" \"$@\"\n");
+  chmod((dir_ / "limited").c_str(), 0755);
+  ProgramResult run =
+      Tovrel({"d:\\in\\big.dat", "d:\\node"}, {{"COMSPEC", dir_ / "limited"}});
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_NE(run.out.find("\nInsufficient disk space\n"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/BIG.DAT"), "old");
+  EXPECT_TRUE(Leftovers("node").empty());
+}
+
+TEST_F(FaultTest, SourceReplacedBeforeTheCopy) {
+  dir_.WriteFile("in/NODELIST.282", "scanned", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("later", "replaced", UtcSeconds(2024, 3, 1));
+  dir_.WriteFile("replace",
+                 "#!/bin/sh\nmv \"$DOSDRIVE_D/later\" "
+                 "\"$DOSDRIVE_D/in/NODELIST.282\"\nexec \"" +
+                     CommandExe() + "\" \"$@\"\n");
+  chmod((dir_ / "replace").c_str(), 0755);
+  dir_.MakeDir("node");
+  ProgramResult run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"},
+                             {{"COMSPEC", dir_ / "replace"}});
+  // The copy takes the file that is there when it runs, whole.
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "replaced");
+  EXPECT_EQ(dir_.MTime("node/NODELIST.282"), UtcSeconds(2024, 3, 1));
+}
+
+TEST_F(FaultTest, EightRunsAtOnceIntoOneDestination) {
+  const std::string fresh = Pattern(8 << 20, 'n');
+  dir_.WriteFile("in/NODELIST.282", fresh, UtcSeconds(2024, 2, 1));
+  setenv("DOSDRIVE_D", dir_.path().c_str(), 1);
+  unsetenv("COMSPEC");
+  int zeros = 0, twos = 0;
+  for (int round = 0; round < 5; ++round) {
+    fs::remove(dir_ / "node/NODELIST.282");
+    dir_.WriteFile("node/NODELIST.275", "older", UtcSeconds(2024, 1, 1));
+    std::vector<pid_t> runs;
+    for (int i = 0; i < 8; ++i)
+      runs.push_back(
+          Start({TovrelExe(), "d:\\in\\nodelist.*", "d:\\node", "-r"}));
+    for (pid_t pid : runs) {
+      int errorlevel = Wait(pid);
+      // 0: this run copied; 2: another run's copy was already there.
+      EXPECT_TRUE(errorlevel == 0 || errorlevel == 2) << errorlevel;
+      zeros += errorlevel == 0;
+      twos += errorlevel == 2;
+    }
+    EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), fresh) << "round " << round;
+    EXPECT_EQ(dir_.MTime("node/NODELIST.282"), UtcSeconds(2024, 2, 1));
+    EXPECT_FALSE(dir_.Exists("node/NODELIST.275"));
+    EXPECT_TRUE(Leftovers("node").empty());
+  }
+  std::printf("[ races    ] 40 runs: %d copied, %d found the copy there\n",
+              zeros, twos);
+}
+
+// Runs as an ordinary user when the tests run as root, who reads and
+// writes everything.
+std::vector<std::string> Unprivileged(std::vector<std::string> argv) {
+  if (geteuid() == 0)
+    argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534",
+                               "--regid=65534", "--clear-groups", "--"});
+  return argv;
+}
+
+TEST_F(FaultTest, UnreadableAndReadOnlyDirectories) {
+  if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs setpriv to drop root";
+  chmod(dir_.path().c_str(), 0755);
+  dir_.WriteFile("secret/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  chmod((dir_ / "secret").c_str(), 0);
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/NODELIST.275", "275", UtcSeconds(2024, 1, 1));
+  dir_.WriteFile("node/NODELIST.282", "old", UtcSeconds(2024, 1, 1));
+  chmod((dir_ / "node").c_str(), 0555);
+  std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
+                                            {"COMSPEC", ""}};
+
+  ProgramResult unreadable = RunProgram(
+      Unprivileged({TovrelExe(), "d:\\secret\\*.*", "d:\\node"}), "/", env);
+  EXPECT_EQ(unreadable.exit_code, 3) << unreadable.out;
+  EXPECT_NE(unreadable.out.find("\nCan't find a match to D:\\SECRET\\*.*\n"),
+            std::string::npos);
+
+  ProgramResult read_only = RunProgram(
+      Unprivileged({TovrelExe(), "d:\\in\\nodelist.*", "d:\\node", "-r"}), "/",
+      env);
+  EXPECT_EQ(read_only.exit_code, 4) << read_only.out;
+  EXPECT_NE(read_only.out.find("\nCouldn't delete D:\\NODE\\NODELIST.275"),
+            std::string::npos)
+      << read_only.out;
+  EXPECT_NE(read_only.out.find("\nAccess denied\n"), std::string::npos);
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "old");
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
+  chmod((dir_ / "node").c_str(), 0755);
+  EXPECT_TRUE(Leftovers("node").empty());
+}
+
+TEST_F(FaultTest, BadCommandProcessors) {
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.MakeDir("node");
+  dir_.MakeDir("a directory");
+  dir_.WriteFile("not-executable", "#!/bin/sh\nexit 0\n");
+  dir_.WriteFile("killed", "#!/bin/sh\nkill -9 $$\n");
+  chmod((dir_ / "killed").c_str(), 0755);
+  // tovrel alone, without its command processor beside it.
+  dir_.MakeDir("alone");
+  fs::copy_file(TovrelExe(), dir_ / "alone/tovrel");
+  chmod((dir_ / "alone/tovrel").c_str(), 0755);
+
+  struct Case {
+    const char* name;
+    std::string exe;
+    std::string comspec;  // empty: unset
+    bool set_empty = false;
+  } cases[] = {
+      {"missing file", TovrelExe(), dir_ / "nothing"},
+      {"a directory", TovrelExe(), dir_ / "a directory"},
+      {"not executable", TovrelExe(), dir_ / "not-executable"},
+      {"killed", TovrelExe(), dir_ / "killed"},
+      {"unset, none beside tovrel", dir_ / "alone/tovrel", ""},
+      {"empty, none beside tovrel", dir_ / "alone/tovrel", "", true},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()}};
+    if (!c.comspec.empty()) env["COMSPEC"] = c.comspec;
+    std::vector<std::string> argv = {c.exe, "d:\\in\\nodelist.*", "d:\\node"};
+    if (c.set_empty) argv.insert(argv.begin(), {"/usr/bin/env", "COMSPEC="});
+    if (c.comspec.empty() && !c.set_empty) env["COMSPEC"] = "";  // unsets
+    ProgramResult run = RunProgram(argv, dir_.path(), env);
+    EXPECT_EQ(run.exit_code, 4) << c.name << "\n" << run.out;
+    EXPECT_TRUE(run.out.ends_with("\nCouldn't load command processor\n"))
+        << c.name;
+    EXPECT_FALSE(dir_.Exists("node/NODELIST.282")) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tovrel
