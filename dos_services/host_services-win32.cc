@@ -150,8 +150,8 @@ class WindowsServices : public DosServices {
     ZeroMemory(&startup, sizeof startup);
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process;
-    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                        0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+                        nullptr, nullptr, &startup, &process))
       return -1;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = DWORD(-1);
