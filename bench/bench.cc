@@ -1,0 +1,313 @@
+// tovrel-bench SCRATCH [ROUNDS]: builds its fixtures under SCRATCH (kept for
+// the next run), measures tovrel beside the practical-limit reference and
+// what users would otherwise script, round by round, and prints one table
+// of median per-round ratios. Writes the table, the plot data and the plot
+// to SCRATCH/out.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Command {
+  std::string name;
+  std::vector<std::string> argv;
+  std::function<void()> prepare = nullptr;  // before each run, not timed
+};
+
+struct Sample {
+  double seconds;
+  long max_rss_kb;
+};
+
+using Samples = std::map<std::string, std::vector<Sample>>;
+
+Sample RunOnce(const Command& command) {
+  if (command.prepare) command.prepare();
+  std::vector<std::string> args = command.argv;
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  auto begin = std::chrono::steady_clock::now();
+  pid_t pid;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) !=
+      0) {
+    std::fprintf(stderr, "cannot start %s\n", argv[0]);
+    std::exit(1);
+  }
+  int status;
+  struct rusage usage;
+  wait4(pid, &status, 0, &usage);
+  auto end = std::chrono::steady_clock::now();
+  posix_spawn_file_actions_destroy(&actions);
+  return {std::chrono::duration<double>(end - begin).count(), usage.ru_maxrss};
+}
+
+// One warm-up round, not kept; then every command once a round, in an
+// order that turns by one each round, so that drift hits all alike.
+Samples Measure(const std::vector<Command>& commands, int rounds) {
+  Samples samples;
+  for (const Command& c : commands) RunOnce(c);
+  for (int round = 0; round < rounds; ++round) {
+    for (size_t i = 0; i < commands.size(); ++i) {
+      const Command& c = commands[(i + round) % commands.size()];
+      samples[c.name].push_back(RunOnce(c));
+    }
+  }
+  return samples;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double MedianRatio(const Samples& s, const std::string& a,
+                   const std::string& b) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < s.at(a).size(); ++i)
+    ratios.push_back(s.at(a)[i].seconds / s.at(b)[i].seconds);
+  return Median(ratios);
+}
+
+double MedianSeconds(const Samples& s, const std::string& name) {
+  std::vector<double> values;
+  for (const Sample& x : s.at(name)) values.push_back(x.seconds);
+  return Median(values);
+}
+
+double MedianRssKb(const Samples& s, const std::string& name) {
+  std::vector<double> values;
+  for (const Sample& x : s.at(name)) values.push_back(double(x.max_rss_kb));
+  return Median(values);
+}
+
+void MakeFile(const std::string& path, int64_t mtime, size_t size = 0) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  if (size > 0) {
+    std::vector<char> block(1 << 20);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = char(i * 131 % 251);
+    for (size_t done = 0; done < size; done += block.size()) {
+      if (write(fd, block.data(), block.size()) < 0) std::exit(1);
+      block[done / block.size() % block.size()] ^= 1;
+    }
+  }
+  struct timespec times[2] = {{time_t(mtime), 0}, {time_t(mtime), 0}};
+  futimens(fd, times);
+  close(fd);
+}
+
+struct ScanFixture {
+  int files;
+  std::string dir;         // DOS name of the directory below D:
+  std::string newest_txt;  // newest of the 100 names that match *.TXT
+  std::string newest_all;
+  int64_t newest_txt_time = 0, newest_all_time = 0;
+};
+
+// `files` files with 8.3 names and distinct, spread last-write times; 100
+// of them (all, when there are fewer) are named *.TXT, the rest *.DAT.
+ScanFixture MakeScanFixture(const fs::path& root, int files) {
+  ScanFixture f;
+  f.files = files;
+  f.dir = "S" + std::to_string(files);
+  fs::path dir = root / f.dir;
+  bool made = fs::exists(dir / ".complete");
+  fs::create_directories(dir);
+  const int64_t base = 1500000000;
+  for (int k = 0; k < files; ++k) {
+    char name[16];
+    bool txt = k < 100;
+    std::snprintf(name, sizeof name, txt ? "M%07d.TXT" : "F%07d.DAT", k);
+    int64_t mtime = base + int64_t(int64_t(k) * 48271 % files) * 2;
+    if (!made) MakeFile(dir / name, mtime);
+    if (txt && mtime >= f.newest_txt_time) {
+      f.newest_txt = name;
+      f.newest_txt_time = mtime;
+    }
+    if (mtime >= f.newest_all_time) {
+      f.newest_all = name;
+      f.newest_all_time = mtime;
+    }
+  }
+  if (!made) MakeFile(dir / ".complete", base);
+  // Destinations that already hold the newest file: the run ends on 2.
+  for (auto [tag, name, mtime] :
+       {std::tuple{"T", f.newest_txt, f.newest_txt_time},
+        std::tuple{"A", f.newest_all, f.newest_all_time}}) {
+    fs::path held = root / ("E" + std::to_string(files) + tag);
+    fs::remove_all(held);
+    fs::create_directories(held);
+    MakeFile(held / name, mtime);
+  }
+  return f;
+}
+
+std::string FindPipeline(const fs::path& dir, const std::string& glob) {
+  return "find " + dir.string() + " -maxdepth 1 -name '" + glob +
+         "' -printf '%T@ %p\\n' | sort -n | tail -1";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: tovrel-bench SCRATCH [ROUNDS]\n");
+    return 2;
+  }
+  fs::path scratch = fs::absolute(argv[1]);
+  int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
+  fs::path root = scratch / "d";
+  fs::path out = scratch / "out";
+  fs::create_directories(root);
+  fs::create_directories(out);
+  setenv("DOSDRIVE_D", root.c_str(), 1);
+  unsetenv("COMSPEC");
+  const std::string tovrel = TOVREL_EXE, reference = REFERENCE_EXE;
+
+  std::fprintf(stderr, "making fixtures in %s ...\n", root.c_str());
+  std::vector<ScanFixture> fixtures;
+  for (int files : {1, 1000, 100000, 1000000})
+    fixtures.push_back(MakeScanFixture(root, files));
+  fs::create_directories(root / "OUT");
+
+  std::ostringstream table;
+  table << "| fixture | tovrel (2) / ref | tovrel (0) / ref | "
+           "ref' / ref (A/A) | find / ref | find / tovrel (2) |\n"
+        << "|---|---|---|---|---|---|\n";
+  std::ofstream plot(out / "scan.dat");
+  plot << "# files  tovrel(2)  reference  find   (median seconds, *.TXT)\n";
+  double rss_one = 0, rss_million = 0;
+
+  for (const ScanFixture& f : fixtures) {
+    for (bool all : {false, true}) {
+      if (all && f.files < 100000) continue;
+      if (f.files == 1 && !all) {
+        // Only the baseline of the memory figure.
+        Samples s = Measure(
+            {{"tovrel (2)", {tovrel, "D:\\" + f.dir + "\\*.TXT", "D:\\E1T"}}},
+            rounds);
+        rss_one = MedianRssKb(s, "tovrel (2)");
+        continue;
+      }
+      const std::string dos_pattern = all ? "*.*" : "*.TXT";
+      const std::string glob = all ? "*" : "*.TXT";
+      const std::string& newest = all ? f.newest_all : f.newest_txt;
+      const std::string held =
+          "D:\\E" + std::to_string(f.files) + (all ? "A" : "T");
+      const std::string mask = "D:\\" + f.dir + "\\" + dos_pattern;
+      fs::path dir = root / f.dir;
+      fs::path copied = root / "OUT" / newest;
+      std::vector<Command> commands = {
+          {"tovrel (2)", {tovrel, mask, held}, nullptr},
+          {"tovrel (0)",
+           {tovrel, mask, "D:\\OUT"},
+           [copied] { fs::remove(copied); }},
+          {"ref", {reference, dir, glob}, nullptr},
+          {"ref'", {reference, dir, glob}, nullptr},
+          {"find", {"/bin/sh", "-c", FindPipeline(dir, glob)}, nullptr},
+      };
+      int n = f.files <= 1000     ? rounds * 5
+              : f.files <= 100000 ? rounds * 2
+                                  : rounds;
+      std::fprintf(stderr, "scan: %d files, %s, %d rounds ...\n", f.files,
+                   dos_pattern.c_str(), n);
+      Samples s = Measure(commands, n);
+      char row[512];
+      std::snprintf(
+          row, sizeof row,
+          "| scan %d files, %s matching | %.2f | %.2f | %.2f | "
+          "%.2f | %.2f |\n",
+          f.files, all ? "all" : "100", MedianRatio(s, "tovrel (2)", "ref"),
+          MedianRatio(s, "tovrel (0)", "ref"), MedianRatio(s, "ref'", "ref"),
+          MedianRatio(s, "find", "ref"), MedianRatio(s, "find", "tovrel (2)"));
+      table << row;
+      if (!all) {
+        plot << f.files << " " << MedianSeconds(s, "tovrel (2)") << " "
+             << MedianSeconds(s, "ref") << " " << MedianSeconds(s, "find")
+             << "\n";
+      }
+      if (all && f.files == 1000000) rss_million = MedianRssKb(s, "tovrel (2)");
+    }
+  }
+  plot.close();
+
+  // The copy: 1 GiB through the bundled command processor, against cp and
+  // sync of the same file.
+  fs::create_directories(root / "BIG");
+  fs::create_directories(root / "BIGOUT");
+  fs::path big = root / "BIG" / "BIG.DAT";
+  if (!fs::exists(big) || fs::file_size(big) != (size_t(1) << 30)) {
+    std::fprintf(stderr, "making a 1 GiB file ...\n");
+    MakeFile(big, 1600000000, size_t(1) << 30);
+  }
+  fs::path target = root / "BIGOUT" / "BIG.DAT";
+  auto clear = [target] {
+    fs::remove(target);
+    sync();
+  };
+  const std::string cp = "cp --preserve=timestamps " + big.string() + " " +
+                         target.string() + " && sync " + target.string();
+  std::fprintf(stderr, "copy: 1 GiB, %d rounds ...\n", rounds);
+  Samples c = Measure(
+      {{"tovrel (0)", {tovrel, "D:\\BIG\\BIG.DAT", "D:\\BIGOUT"}, clear},
+       {"cp", {"/bin/sh", "-c", cp}, clear},
+       {"cp'", {"/bin/sh", "-c", cp}, clear}},
+      rounds);
+  char row[512];
+  std::snprintf(row, sizeof row,
+                "\n| copy 1 GiB, flushed | tovrel (0) / cp+sync | "
+                "cp' / cp (A/A) |\n|---|---|---|\n| | %.3f | %.3f |\n",
+                MedianRatio(c, "tovrel (0)", "cp"),
+                MedianRatio(c, "cp'", "cp"));
+  table << row;
+  std::snprintf(row, sizeof row,
+                "\nPeak resident memory, tovrel (2): %.0f KiB with one file, "
+                "%.0f KiB with 1,000,000 matches: %.1f bytes per match.\n",
+                rss_one, rss_million, (rss_million - rss_one) * 1024 / 1000000);
+  table << row;
+
+  std::ofstream(out / "table.md") << table.str();
+  std::fputs(table.str().c_str(), stdout);
+  std::ofstream gp(out / "scan.gp");
+  gp << "set terminal png size 800,500\n"
+     << "set output '" << (out / "scan.png").string() << "'\n"
+     << "set title 'Scan with 100 matches: median time against directory "
+        "size'\n"
+     << "set logscale xy\nset xlabel 'files in the directory'\n"
+     << "set ylabel 'seconds'\nset key left top\nset grid\n"
+     << "plot '" << (out / "scan.dat").string()
+     << "' using 1:2 with linespoints title 'tovrel (errorlevel 2)', "
+     << "'' using 1:3 with linespoints title 'reference (readdir + fstatat)', "
+     << "'' using 1:4 with linespoints title 'find | sort | tail'\n";
+  gp.close();
+  return 0;
+}
