@@ -43,6 +43,9 @@ using Samples = std::map<std::string, std::vector<Sample>>;
 
 Sample RunOnce(const Command& command) {
   if (command.prepare) command.prepare();
+  // Write-back of an earlier run (a copy flushed to disk) must not land in
+  // this one's time.
+  sync();
   std::vector<std::string> args = command.argv;
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -270,10 +273,7 @@ int main(int argc, char** argv) {
     MakeFile(big, 1600000000, size_t(1) << 30);
   }
   fs::path target = root / "BIGOUT" / "BIG.DAT";
-  auto clear = [target] {
-    fs::remove(target);
-    sync();
-  };
+  auto clear = [target] { fs::remove(target); };
   const std::string cp = "cp --preserve=timestamps " + big.string() + " " +
                          target.string() + " && sync " + target.string();
   std::fprintf(stderr, "copy: 1 GiB, %d rounds ...\n", rounds);

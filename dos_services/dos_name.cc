@@ -87,10 +87,6 @@ bool DosTemplate::Matches(std::string_view name) const {
   return true;
 }
 
-bool DosTemplate::HasWildcards() const {
-  return std::memchr(slots_, '?', sizeof slots_) != nullptr;
-}
-
 bool DosNameLess(std::string_view a, std::string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {

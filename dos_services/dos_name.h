@@ -28,7 +28,6 @@ class DosTemplate {
   bool Parse(std::string_view pattern);
   // `name` must be a valid 8.3 name.
   bool Matches(std::string_view name) const;
-  bool HasWildcards() const;
 
  private:
   char slots_[11] = {};
