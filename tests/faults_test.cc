@@ -241,16 +241,24 @@ TEST_F(FaultTest, UnreadableAndReadOnlyDirectories) {
   chmod((dir_ / "node").c_str(), 0555);
   std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
                                             {"COMSPEC", ""}};
+  // The build tree may lie where the ordinary user cannot reach; copies of
+  // the programs in the scratch directory can be reached.
+  dir_.MakeDir("bin");
+  for (const std::string& exe : {TovrelExe(), CommandExe()}) {
+    fs::path copy = dir_ / ("bin/" + fs::path(exe).filename().string());
+    fs::copy_file(exe, copy);
+    chmod(copy.c_str(), 0755);
+  }
+  const std::string tovrel = dir_ / "bin/tovrel";
 
   ProgramResult unreadable = RunProgram(
-      Unprivileged({TovrelExe(), "d:\\secret\\*.*", "d:\\node"}), "/", env);
+      Unprivileged({tovrel, "d:\\secret\\*.*", "d:\\node"}), "/", env);
   EXPECT_EQ(unreadable.exit_code, 3) << unreadable.out;
   EXPECT_NE(unreadable.out.find("\nCan't find a match to D:\\SECRET\\*.*\n"),
             std::string::npos);
 
   ProgramResult read_only = RunProgram(
-      Unprivileged({TovrelExe(), "d:\\in\\nodelist.*", "d:\\node", "-r"}), "/",
-      env);
+      Unprivileged({tovrel, "d:\\in\\nodelist.*", "d:\\node", "-r"}), "/", env);
   EXPECT_EQ(read_only.exit_code, 4) << read_only.out;
   EXPECT_NE(read_only.out.find("\nCouldn't delete D:\\NODE\\NODELIST.275"),
             std::string::npos)
