@@ -44,10 +44,10 @@ class PosixSearch : public SearchState {
         default:
           continue;
       }
-      if (name[0] == '.') continue;
+      // Names beginning with a dot, hidden, are no 8.3 names either.
       std::string_view view = name;
       if (!IsValidDosName(view) || !pattern.Matches(view)) continue;
-      matches_.Add(view, entry->d_type);
+      matches_.Add(view);
     }
     matches_.Sort();
     return true;

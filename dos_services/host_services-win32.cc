@@ -47,7 +47,7 @@ class WindowsSearch : public SearchState {
       if (data.dwFileAttributes & kNeverSeen) continue;
       std::string_view name = DosNameOf(data);
       if (name.empty() || !pattern.Matches(name)) continue;
-      matches_.Add(name, 0, PackFileTime(data.ftLastWriteTime));
+      matches_.Add(name, PackFileTime(data.ftLastWriteTime));
     } while (FindNextFileA(find, &data));
     FindClose(find);
     matches_.Sort();

@@ -5,11 +5,10 @@
 
 namespace tovrel {
 
-void MatchList::Add(std::string_view name, uint8_t hint, PackedTime stamp) {
+void MatchList::Add(std::string_view name, PackedTime stamp) {
   MatchEntry entry;
   std::memset(entry.name, 0, sizeof entry.name);
   std::memcpy(entry.name, name.data(), std::min(name.size(), kMaxDosName));
-  entry.hint = hint;
   entry.stamp = stamp;
   entries_.push_back(entry);
 }

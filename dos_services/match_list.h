@@ -14,14 +14,13 @@ namespace tovrel {
 
 struct MatchEntry {
   char name[kMaxDosName + 1];
-  uint8_t hint;  // the host's own note on the entry, such as its type
-  PackedTime stamp;
+  PackedTime stamp;  // where the host's listing gives it
 };
 
 class MatchList {
  public:
   // `name` must be a valid 8.3 name.
-  void Add(std::string_view name, uint8_t hint, PackedTime stamp = {});
+  void Add(std::string_view name, PackedTime stamp = {});
   void Sort();
   // The next entry in search order, or null at the end.
   const MatchEntry* Next();
