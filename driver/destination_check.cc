@@ -16,10 +16,11 @@ bool IsRoot(std::string_view path) {
 
 int CheckDestination(Run* run) {
   DosServices* dos = run->dos;
+  const std::string source = JoinPath(run->source_dir, run->newest_name);
   dos->Print("\nChecking ");
   dos->Print(run->destination);
   dos->Print(" for newer version of ");
-  dos->Print(JoinPath(run->source_dir, run->newest_name));
+  dos->Print(source);
   dos->Print(" ...");
   dos->Flush();
 
@@ -37,7 +38,7 @@ int CheckDestination(Run* run) {
   if (copy_needed) return kGoOn;
 
   dos->Print("\nNewer or equal version of ");
-  dos->Print(JoinPath(run->source_dir, run->newest_name));
+  dos->Print(source);
   dos->Print(" exists in ");
   dos->Print(run->destination);
   dos->Print("\n");
