@@ -36,9 +36,9 @@ std::string_view DosNameOf(const WIN32_FIND_DATAA& data) {
 
 class WindowsSearch : public SearchState {
  public:
-  bool Open(const std::string& spec, const DosTemplate& pattern) {
+  bool Open(const std::string& wildcard_path, const DosTemplate& pattern) {
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(spec.c_str(), &data);
+    HANDLE find = FindFirstFileA(wildcard_path.c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return false;
     constexpr DWORD kNeverSeen = FILE_ATTRIBUTE_DIRECTORY |
                                  FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
