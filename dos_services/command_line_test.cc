@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/print_only_services.h"
+
 namespace tovrel {
 namespace {
 
@@ -18,19 +20,6 @@ TEST(CommandLineTest, Split) {
             (Words{"copy", "A&B.TXT", "%X%", "!Y!", "^"}));
   EXPECT_EQ(SplitCommandLine(""), Words{});
 }
-
-// Collects what is printed; nothing else of the host is used.
-class PrintOnly : public DosServices {
- public:
-  bool FindFirst(std::string_view, int, FindRecord*) override { return false; }
-  bool FindNext(FindRecord*) override { return false; }
-  bool Delete(std::string_view) override { return false; }
-  bool CurrentDirectory(char, std::string*) override { return false; }
-  int RunCommandProcessor(const CopyCommand&) override { return -1; }
-  void Print(std::string_view text) override { printed += text; }
-  void Flush() override {}
-  std::string printed;
-};
 
 TEST(CommandLineTest, PrepareCopyCommand) {
   const QuoteRule kWhenNeeded = {"\"", false, false};
@@ -57,7 +46,7 @@ TEST(CommandLineTest, PrepareCopyCommand) {
   };
   for (const Case& c : cases) {
     CopyCommand command{"", c.source, c.destination};
-    PrintOnly dos;
+    PrintOnlyServices dos;
     std::string handed;
     bool ok = PrepareCopyCommand(command, *c.rule, &dos, &handed);
     if (c.handed == nullptr) {

@@ -9,21 +9,11 @@
 #include "dos_services/dos_name.h"
 #include "dos_services/dos_view.h"
 #include "fuzz/fuzz_tree.h"
+#include "testing/print_only_services.h"
 
 using namespace tovrel;
 
 namespace {
-
-class NoHost : public DosServices {
- public:
-  bool FindFirst(std::string_view, int, FindRecord*) override { return false; }
-  bool FindNext(FindRecord*) override { return false; }
-  bool Delete(std::string_view) override { return false; }
-  bool CurrentDirectory(char, std::string*) override { return false; }
-  int RunCommandProcessor(const CopyCommand&) override { return -1; }
-  void Print(std::string_view) override {}
-  void Flush() override {}
-};
 
 const std::string& Root() {
   static const std::string root = MakeFuzzTree();
@@ -58,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // What is handed to the bundled command processor reads back as the two
   // paths themselves.
-  NoHost dos;
+  PrintOnlyServices dos;
   std::string handed;
   static constexpr QuoteRule kRule = {"\"", false, false};
   if (PrepareCopyCommand({"", source, destination}, kRule, &dos, &handed)) {
