@@ -312,10 +312,26 @@ std::vector<Scenario> Scenarios() {
       {"mask without a backslash in a root",
        {{"A.TXT", "a"}, Dir("node")},
        {"*.txt", "node"},
-       Scan("D:\\", "*.TXT") + Check("NODE", "D:\\\\A.TXT") +
-           Calling("copy D:\\\\A.TXT NODE") + kCopied,
+       Scan("D:\\", "*.TXT") + Check("NODE", "D:\\A.TXT") +
+           Calling("copy D:\\A.TXT NODE") + kCopied,
        0,
        {{"node/A.TXT", "a"}}},
+      {"slash in the mask takes the source from the directory searched",
+       {{"sub/X.1", "new", T(2024, 2, 1)},
+        {"X.1", "old", T(2024, 1, 1)},
+        Dir("dst")},
+       {"sub/x.*", "dst"},
+       Scan("SUB", "X.*") + Check("DST", "SUB\\X.1") +
+           Calling("copy SUB\\X.1 DST") + kCopied,
+       0,
+       {{"dst/X.1", "new", T(2024, 2, 1)}, {"X.1", "old"}}},
+      {"slash after a drive",
+       {{"X.1", "new", T(2024, 2, 1)}, Dir("dst")},
+       {"d:/x.*", "d:\\dst"},
+       Scan("D:", "X.*") + Check("D:\\DST", "D:\\X.1") +
+           Calling("copy D:\\X.1 D:\\DST") + kCopied,
+       0,
+       {{"dst/X.1", "new", T(2024, 2, 1)}}},
 
       // The destination check.
       {"equal destination, nothing deleted even with -r",
@@ -384,6 +400,45 @@ std::vector<Scenario> Scenarios() {
            Calling("copy " + src282 + " D:\\NODES") + kCopied,
        0,
        {{"NODES", "282"}}},
+
+      // A destination named without a directory part is the current
+      // directory, for the check and the purge as for the copy.
+      {"drive alone as destination is checked in its current directory",
+       {{"in/N.1", "new", T(2024, 2, 1)},
+        {"work/N.1", "mine", T(2024, 3, 1)},
+        {"N.0", "root", T(2024, 1, 1)}},
+       {"d:\\in\\n.*", "d:", "-r"},
+       Scan("D:\\IN", "N.*") + Check("D:", "D:\\IN\\N.1") +
+           NewerOrEqual("D:\\IN\\N.1", "D:"),
+       2,
+       {{"work/N.1", "mine", T(2024, 3, 1)}, {"N.0", "root"}},
+       {},
+       "work"},
+      {"drive alone as destination is purged in its current directory",
+       {{"in/N.1", "new", T(2024, 2, 1)},
+        {"work/N.0", "old", T(2024, 1, 1)},
+        {"N.0", "root", T(2024, 1, 1)}},
+       {"d:\\in\\n.*", "d:", "-r"},
+       Scan("D:\\IN", "N.*") + Check("D:", "D:\\IN\\N.1") + Deleted("D:N.0") +
+           Calling("copy D:\\IN\\N.1 D:") + kCopied,
+       0,
+       {{"work/N.1", "new", T(2024, 2, 1)}, {"N.0", "root"}},
+       {"work/N.0"},
+       "work"},
+      {"empty destination is the current directory",
+       {{"in/N.1", "new", T(2024, 2, 1)},
+        {"work/N.0", "old", T(2024, 1, 1)},
+        {"N.0", "root", T(2024, 1, 1)},
+        {"N.1", "root", T(2024, 3, 1)}},
+       {"d:\\in\\n.*", "", "-r"},
+       Scan("D:\\IN", "N.*") + Check("", "D:\\IN\\N.1") + Deleted("N.0") +
+           Calling("copy D:\\IN\\N.1 ") + kCopied,
+       0,
+       {{"work/N.1", "new", T(2024, 2, 1)}, {"N.0", "root"}, {"N.1", "root"}},
+       {"work/N.0"},
+       "work",
+       {},
+       kPosixOnly},  // cmd.exe's copy takes no empty destination
 
       // Purge.
       {"-R in capitals purges",
@@ -520,6 +575,30 @@ std::vector<Scenario> Scenarios() {
        "",
        {{"COMSPEC", "/bin/false"}},
        kPosixOnly},
+      // Nothing is purged for a copy that cannot be handed over.
+      {"-r keeps everything when COMSPEC is not a full path",
+       {kNew282, {"node/NODELIST.275", "275"}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       scan_in + check_node + copy_node + kCouldNotLoad,
+       4,
+       {{"node/NODELIST.275", "275"}},
+       {"node/NODELIST.282"},
+       "",
+       {{"COMSPEC", "cmd"}},
+       kPosixOnly},
+      {"-r keeps everything when a path cannot be handed over",
+       {kNew282, {"no\"de/NODELIST.275", "275"}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\no\"de", "-r"},
+       scan_in + Check("D:\\NO\"DE", src282) +
+           Calling("copy " + src282 + " D:\\NO\"DE") +
+           "\nThe name D:\\NO\"DE cannot be passed to the command processor" +
+           kCouldNotLoad,
+       4,
+       {{"no\"de/NODELIST.275", "275"}},
+       {"no\"de/NODELIST.282"},
+       "",
+       {},
+       kPosixOnly},  // Windows names hold no double quote
       {"COMSPEC that is not a full path",
        {kNew282,
         Dir("node"),
