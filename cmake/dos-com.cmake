@@ -1,0 +1,22 @@
+# Builds the DOS program, a flat .COM image for any 386 or later, with
+# Debian's own g++ (real-mode code through -m16; g++-multilib gives the
+# 32-bit headers) and GNU ld with the linker script in dos_runtime/:
+#   cmake -S . -B build/dos -DCMAKE_TOOLCHAIN_FILE=cmake/dos-com.cmake
+#   cmake --build build/dos          # build/dos/TOVREL.COM
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR i386)
+set(CMAKE_CXX_COMPILER g++)
+set(TOVREL_DOS ON)
+# There is no C runtime to link a test program against.
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+
+set(CMAKE_CXX_FLAGS_INIT
+  "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti \
+-fno-asynchronous-unwind-tables -fno-pic -fno-threadsafe-statics \
+-fno-stack-protector -ffunction-sections -fdata-sections \
+--param=min-pagesize=0 -Os")
+foreach(config _DEBUG _RELEASE _RELWITHDEBINFO _MINSIZEREL)
+  set(CMAKE_CXX_FLAGS${config}_INIT "-Os")
+endforeach()
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+  "-nostdlib -static -Wl,--gc-sections -Wl,--oformat=binary")
