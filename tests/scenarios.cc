@@ -1,7 +1,16 @@
 // The end-to-end scenarios.
 #include "tests/scenarios.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
 #include <ostream>
+#include <stdexcept>
 
 #include "testing/scratch_dir.h"
 
@@ -71,6 +80,26 @@ std::vector<Scenario> Scenarios() {
   const std::string scan_in = Scan("D:\\MAIL\\IN", "NODELIST.*");
   const std::string check_node = Check("D:\\NODE", src282);
   const std::string copy_node = Calling("copy " + src282 + " D:\\NODE");
+  // A source of 60 characters and destinations that make the copy
+  // command 123 and 124 characters long, the most and one more than a DOS
+  // command tail takes behind "/C ".
+  const std::string long_src = "SRCDIR01/SRCDIR02/SRCDIR03/SRCDIR04/SRCDIR05";
+  const std::string dest123 =
+      "DESTDIR1/DESTDIR2/DESTDIR3/DESTDIR4/DESTDIR5/DEST012.9";
+  const std::string dest124 =
+      "DESTDIR1/DESTDIR2/DESTDIR3/DESTDIR4/DESTDIR5/DEST012.99";
+  auto dos_path = [](std::string path) {
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    return "D:\\" + path;
+  };
+  const std::string dos_src = dos_path(long_src);
+  const std::string dos_src282 = dos_src + "\\NODELIST.282";
+  const std::string long_mask = dos_src + "\\NODELIST.*";
+  const std::string dos_dest123 = dos_path(dest123);
+  const std::string dos_dest124 = dos_path(dest124);
+  if (("copy " + dos_src282 + " " + dos_dest123).size() != 123)
+    throw std::logic_error("the 123-character command is not");
   return {
       // Arguments.
       {"no arguments", {}, {}, kUsage, 1},
@@ -185,7 +214,11 @@ std::vector<Scenario> Scenarios() {
        Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\C.TXT") +
            Calling("copy D:\\IN\\C.TXT D:\\NODE") + kCopied,
        0,
-       {{"NODE", "c"}}},
+       {{"NODE", "c"}},
+       {},
+       "",
+       {},
+       kNotDos},  // DOS returns names in the order it keeps them
       {"seconds within one two-second step tie",
        {{"in/A.TXT", "a", T(2024, 1, 1, 10, 0, 1)},
         {"in/B.TXT", "b", T(2024, 1, 1, 10, 0, 0)},
@@ -193,7 +226,12 @@ std::vector<Scenario> Scenarios() {
        {"d:\\in\\*.txt", "d:\\node"},
        Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\B.TXT") +
            Calling("copy D:\\IN\\B.TXT D:\\NODE") + kCopied,
-       0},
+       0,
+       {},
+       {},
+       "",
+       {},
+       kNotDos},  // a tie, and DOS's order
       {"two seconds later is newer",
        {{"in/A.TXT", "a", T(2024, 1, 1, 10, 0, 2)},
         {"in/B.TXT", "b", T(2024, 1, 1, 10, 0, 0)},
@@ -232,7 +270,11 @@ std::vector<Scenario> Scenarios() {
        scan_in + Check("D:\\NODE", "D:\\MAIL\\IN\\nodelist.282") +
            Calling("copy D:\\MAIL\\IN\\nodelist.282 D:\\NODE") + kCopied,
        0,
-       {{"node/nodelist.282", "282", T(2024, 1, 8)}}},
+       {{"node/nodelist.282", "282", T(2024, 1, 8)}},
+       {},
+       "",
+       {},
+       kNotDos},  // DOS shows names in capitals
 
       // Where the source directory comes from.
       {"mask with its only backslash first",
@@ -251,7 +293,9 @@ std::vector<Scenario> Scenarios() {
        0,
        {{"node/NODELIST.282", "282"}},
        {},
-       "mail/in"},
+       "mail/in",
+       {},
+       kNotDos},
       {"mask with a drive and no backslash",
        {kNew282, Dir("node")},
        {"d:nodelist.*", "d:\\node"},
@@ -261,7 +305,9 @@ std::vector<Scenario> Scenarios() {
        0,
        {{"node/NODELIST.282", "282"}},
        {},
-       "mail/in"},
+       "mail/in",
+       {},
+       kNotDos},
       {"mask without a backslash in a root",
        {{"A.TXT", "a"}, Dir("node")},
        {"*.txt", "node"},
@@ -656,7 +702,152 @@ std::vector<Scenario> Scenarios() {
        "",
        {{"COPYCMD", "/-Y"}},
        kWindowsOnly},
+
+      // DOS: the kernel's names, the command tail's limit, a copy that
+      // fails without a word.
+      {"host names are seen in capitals",
+       {{"mail/in/nodelist.282", "282", T(2024, 1, 8)}, Dir("node")},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + check_node + copy_node + kCopied,
+       0,
+       {{"node/NODELIST.282", "282"}},
+       {},
+       "",
+       {},
+       kDosOnly},
+      {"long host name copied under its alias",
+       {{"in/longname.text", "long", T(2024, 5, 1)},
+        {"in/A.TXT", "a", T(2024, 1, 1)},
+        Dir("node")},
+       {"d:\\in\\*.*", "d:\\node"},
+       Scan("D:\\IN", "*.*") + Check("D:\\NODE", "D:\\IN\\LONGNA~1.TEX") +
+           Calling("copy D:\\IN\\LONGNA~1.TEX D:\\NODE") + kCopied,
+       0,
+       {{"node/LONGNA~1.TEX", "long"}},
+       {},
+       "",
+       {},
+       kDosOnly},
+      {"mask without a backslash takes the current directory",
+       {kNew282, Dir("node")},
+       {"nodelist.*", "d:\\node"},
+       scan_in + check_node + copy_node + kCopied,
+       0,
+       {{"node/NODELIST.282", "282"}},
+       {},
+       "mail/in",
+       {},
+       kDosOnly},
+      {"mask with a drive takes that drive's current directory",
+       {kNew282, Dir("node")},
+       {"d:nodelist.*", "d:\\node"},
+       scan_in + check_node + copy_node + kCopied,
+       0,
+       {{"node/NODELIST.282", "282"}},
+       {},
+       "mail/in",
+       {},
+       kDosOnly},
+      {"copy command of 123 characters is run",
+       {{long_src + "/NODELIST.282", "282", T(2024, 1, 8)},
+        {dest123 + "/NODELIST.275", "275"}},
+       {long_mask, dos_dest123, "-r"},
+       Scan(dos_src, "NODELIST.*") + Check(dos_dest123, dos_src282) +
+           Deleted(dos_dest123 + "\\NODELIST.275") +
+           Calling("copy " + dos_src282 + " " + dos_dest123) + kCopied,
+       0,
+       {{dest123 + "/NODELIST.282", "282"}},
+       {dest123 + "/NODELIST.275"},
+       "",
+       {},
+       kPosix | kDos},
+      {"copy command of 124 characters is not run, nothing deleted",
+       {{long_src + "/NODELIST.282", "282", T(2024, 1, 8)},
+        {dest124 + "/NODELIST.275", "275"}},
+       {long_mask, dos_dest124, "-r"},
+       Scan(dos_src, "NODELIST.*") + Check(dos_dest124, dos_src282) +
+           Calling("copy " + dos_src282 + " " + dos_dest124) + kCouldNotLoad,
+       4,
+       {{dest124 + "/NODELIST.275", "275"}},
+       {dest124 + "/NODELIST.282"},
+       "",
+       {},
+       kDosOnly},
+      {"copy that fails on a full drive",
+       {{"mail/in/NODELIST.282", std::string(1 << 20, 'x'), T(2024, 1, 8)},
+        Dir("node")},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       scan_in + check_node + copy_node + kAny + kCouldNotLoad,
+       4,
+       {},
+       {},
+       "",
+       {},
+       kDosOnly,
+       "node"},
+      {"copy into a missing directory",
+       {kNew282},
+       {"d:\\mail\\in\\nodelist.*", "d:\\no\\node"},
+       scan_in + Check("D:\\NO\\NODE", src282) +
+           Calling("copy " + src282 + " D:\\NO\\NODE") + kAny + kCouldNotLoad,
+       4,
+       {},
+       {"no"},
+       "",
+       {},
+       kDosOnly},
   };
+}
+
+void MakeEntry(const ScratchDir& dir, const Entry& e) {
+  std::string full = dir / e.path;
+  std::filesystem::create_directories(
+      std::filesystem::path(full).parent_path());
+  switch (e.kind) {
+    case Kind::kFile:
+    case Kind::kReadOnly:
+    case Kind::kExecutable:
+      dir.WriteFile(e.path, e.contents, e.mtime);
+      if (e.kind == Kind::kReadOnly) chmod(full.c_str(), 0444);
+      if (e.kind == Kind::kExecutable) chmod(full.c_str(), 0755);
+      break;
+    case Kind::kHidden:
+    case Kind::kSystem:
+      dir.WriteFile(e.path, e.contents, e.mtime);
+      setxattr(full.c_str(), "user.DOSATTRIB",
+               e.kind == Kind::kHidden ? "0x2" : "0x4", 3, 0);
+      break;
+    case Kind::kDir:
+      dir.MakeDir(e.path);
+      break;
+    case Kind::kFifo:
+      mkfifo(full.c_str(), 0644);
+      break;
+    case Kind::kSocket: {
+      struct sockaddr_un address = {};
+      address.sun_family = AF_UNIX;
+      if (full.size() >= sizeof address.sun_path)
+        throw std::runtime_error("socket path too long: " + full);
+      int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      std::memcpy(address.sun_path, full.c_str(), full.size() + 1);
+      int bound =
+          bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      close(fd);
+      if (bound != 0) throw std::runtime_error("cannot bind " + full);
+      break;
+    }
+    case Kind::kSymlink:
+      symlink(e.contents.c_str(), full.c_str());
+      break;
+  }
+}
+
+bool ScreenMatches(const std::string& want, const std::string& got) {
+  size_t any = want.find(kAny);
+  if (any == std::string::npos) return want == got;
+  std::string head = want.substr(0, any), tail = want.substr(any + kAny.size());
+  return got.size() >= head.size() + tail.size() && got.starts_with(head) &&
+         got.ends_with(tail);
 }
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }

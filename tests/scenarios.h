@@ -47,7 +47,17 @@ struct After {
   int64_t mtime = -1;  // -1: not checked
 };
 
-enum Hosts { kBoth, kPosixOnly, kWindowsOnly };
+// The hosts a scenario holds on, as flags.
+enum Hosts {
+  kPosix = 1,
+  kWindows = 2,
+  kDos = 4,
+  kAllHosts = kPosix | kWindows | kDos,
+  kPosixOnly = kPosix,
+  kWindowsOnly = kWindows,
+  kDosOnly = kDos,
+  kNotDos = kPosix | kWindows,
+};
 
 struct Scenario {
   const char* name;
@@ -59,10 +69,21 @@ struct Scenario {
   std::vector<std::string> gone = {};
   std::string cwd = "";  // below the scratch root
   std::map<std::string, std::string> env = {};
-  Hosts hosts = kBoth;
+  int hosts = kAllHosts;
+  // A directory of the tree that a small tmpfs (512 KB) is mounted on, so
+  // that a copy into it runs out of room; needs root. Only the DOS runner
+  // looks at it.
+  std::string full_disk = "";
 };
 
 std::vector<Scenario> Scenarios();
+
+class ScratchDir;
+// Makes one entry of a scenario's tree.
+void MakeEntry(const ScratchDir& dir, const Entry& e);
+
+// Whether a screen is the wanted one; kAny in `want` stands for any text.
+bool ScreenMatches(const std::string& want, const std::string& got);
 
 // Names a scenario in test output.
 void PrintTo(const Scenario& s, std::ostream* os);

@@ -31,3 +31,14 @@ if(TOVREL_WINDOWS_EXE)
       RUN_SERIAL TRUE
       TIMEOUT 60)
 endif()
+
+# The same scenarios against TOVREL.COM in DOSBox, all in one DOSBox start.
+add_executable(dosbox_tests tests/dosbox_test.cc tests/scenarios.cc
+  testing/run_program-posix.cc)
+target_link_libraries(dosbox_tests PRIVATE testing GTest::gtest_main)
+set(TOVREL_DOS_COM "" CACHE FILEPATH "TOVREL.COM to test in DOSBox")
+if(TOVREL_DOS_COM)
+  add_test(NAME dos.scenarios COMMAND dosbox_tests)
+  set_tests_properties(dos.scenarios PROPERTIES
+    ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM}" TIMEOUT 180)
+endif()
