@@ -1,6 +1,8 @@
 # Builds the DOS program, a flat .COM image for any 386 or later, with
 # Debian's own g++ (real-mode code through -m16; g++-multilib gives the
-# 32-bit headers) and GNU ld with the linker script in dos_runtime/:
+# 32-bit headers) and GNU ld with the linker script in dos_runtime/. ld
+# links an ELF file, since it drops unused sections only there, and objcopy
+# writes out its image:
 #   cmake -S . -B build/dos -DCMAKE_TOOLCHAIN_FILE=cmake/dos-com.cmake
 #   cmake --build build/dos          # build/dos/TOVREL.COM
 set(CMAKE_SYSTEM_NAME Generic)
@@ -14,9 +16,13 @@ set(CMAKE_CXX_FLAGS_INIT
   "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti \
 -fno-asynchronous-unwind-tables -fno-pic -fno-threadsafe-statics \
 -fno-stack-protector -ffunction-sections -fdata-sections \
---param=min-pagesize=0 -Os")
+--param=min-pagesize=0 -Os -flto -mpreferred-stack-boundary=2 -mregparm=3")
 foreach(config _DEBUG _RELEASE _RELWITHDEBINFO _MINSIZEREL)
   set(CMAKE_CXX_FLAGS${config}_INIT "-Os")
 endforeach()
+# Whole-program optimisation and register arguments save a quarter of the
+# size: every instruction that touches a 32-bit register or address costs
+# a prefix byte in real mode. Nothing is linked that we did not build.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
-  "-nostdlib -static -Wl,--gc-sections -Wl,--oformat=binary")
+  "-nostdlib -static -Wl,--gc-sections -Wl,--build-id=none \
+-Wl,--no-warn-rwx-segments")

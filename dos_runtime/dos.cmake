@@ -1,5 +1,6 @@
 # TOVREL.COM: the driver, the DOS services and our own small runtime,
-# linked by dos_runtime/com.ld into one flat image loaded at 100h.
+# linked by dos_runtime/com.ld into one flat image loaded at 100h (by way
+# of TOVREL.ELF, whose image objcopy writes out).
 add_executable(tovrel
   dos_runtime/start.cc
   dos_runtime/heap.cc
@@ -15,4 +16,8 @@ set(com_script ${CMAKE_SOURCE_DIR}/dos_runtime/com.ld)
 target_link_options(tovrel PRIVATE -Wl,-T,${com_script}
   -Wl,-Map,${CMAKE_BINARY_DIR}/TOVREL.MAP)
 set_target_properties(tovrel PROPERTIES
-  OUTPUT_NAME TOVREL SUFFIX .COM LINK_DEPENDS ${com_script})
+  OUTPUT_NAME TOVREL SUFFIX .ELF LINK_DEPENDS ${com_script})
+add_custom_command(TARGET tovrel POST_BUILD
+  COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:tovrel>
+          ${CMAKE_BINARY_DIR}/TOVREL.COM
+  BYPRODUCTS ${CMAKE_BINARY_DIR}/TOVREL.COM)

@@ -107,7 +107,7 @@ void Abort(const char* line) {
 
 }  // namespace tovrel::dos
 
-extern "C" void TovrelStart() {
+extern "C" __attribute__((used)) void TovrelStart() {
   using namespace tovrel::dos;
   for (char* p = __bss_start; p != __bss_end; ++p)
     *static_cast<volatile char*>(p) = 0;
