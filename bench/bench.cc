@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -294,6 +295,16 @@ int main(int argc, char** argv) {
                 "%.0f KiB with 1,000,000 matches: %.1f bytes per match.\n",
                 rss_one, rss_million, (rss_million - rss_one) * 1024 / 1000000);
   table << row;
+  // The programs' sizes; TOVREL.COM's when tools/bench has built it.
+  table << "\n| program | bytes |\n|---|---|\n";
+  std::vector<fs::path> programs = {
+      tovrel, fs::path(tovrel).parent_path() / "tovrel-cmd"};
+  if (const char* com = std::getenv("TOVREL_COM")) programs.push_back(com);
+  for (const fs::path& program : programs) {
+    std::snprintf(row, sizeof row, "| %s | %ju |\n", program.filename().c_str(),
+                  static_cast<uintmax_t>(fs::file_size(program)));
+    table << row;
+  }
 
   std::ofstream(out / "table.md") << table.str();
   std::fputs(table.str().c_str(), stdout);
