@@ -21,3 +21,12 @@ add_custom_command(TARGET tovrel POST_BUILD
   COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:tovrel>
           ${CMAKE_BINARY_DIR}/TOVREL.COM
   BYPRODUCTS ${CMAKE_BINARY_DIR}/TOVREL.COM)
+
+# TOVREL.ZIP, the FreeDOS package (Debian's zip; git lists the sources).
+add_custom_target(dos_package
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/dos-package ${CMAKE_BINARY_DIR}/TOVREL.ZIP
+          ${CMAKE_BINARY_DIR}/TOVREL.COM ${CMAKE_SOURCE_DIR}
+          ${PROJECT_VERSION}
+  BYPRODUCTS ${CMAKE_BINARY_DIR}/TOVREL.ZIP
+  DEPENDS tovrel
+  COMMENT "Packing TOVREL.ZIP")

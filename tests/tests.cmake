@@ -41,4 +41,9 @@ if(TOVREL_DOS_COM)
   add_test(NAME dos.scenarios COMMAND dosbox_tests)
   set_tests_properties(dos.scenarios PROPERTIES
     ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM}" TIMEOUT 180)
+  # The DOS build's dos_package target puts TOVREL.ZIP beside TOVREL.COM.
+  get_filename_component(dos_build ${TOVREL_DOS_COM} DIRECTORY)
+  add_test(NAME dos.package
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/dos_package_test.sh
+            ${dos_build}/TOVREL.ZIP ${TOVREL_DOS_COM})
 endif()
