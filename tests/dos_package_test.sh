@@ -67,8 +67,9 @@ grep -q "123 characters" "$txt" || fail "TOVREL.TXT leaves out the limit"
 
 sources=$dir/SOURCE/TOVREL/SOURCES.ZIP
 unzip -tq "$sources" >/dev/null || fail "SOURCES.ZIP is broken"
+listed=$(unzip -Z1 "$sources")
 for f in CMakeLists.txt main.cc cmake/dos-com.cmake dos_runtime/com.ld \
   dos_runtime/start.cc dos_services/host_services-dos.cc driver/driver.cc; do
-  unzip -Z1 "$sources" | grep -qx "$f" || fail "SOURCES.ZIP lacks $f"
+  grep -qx "$f" <<<"$listed" || fail "SOURCES.ZIP lacks $f"
 done
 echo "TOVREL.ZIP: layout as FreeDOS packages have it"
