@@ -773,6 +773,19 @@ std::vector<Scenario> Scenarios() {
        "",
        {},
        kDosOnly},
+      {"quoted argument with a blank is one, and not handed over",
+       {kNew282, {"my node/NODELIST.275", "275"}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\my node", "-r"},
+       scan_in + Check("D:\\MY NODE", src282) +
+           Calling("copy " + src282 + " D:\\MY NODE") +
+           "\nThe name D:\\MY NODE cannot be passed to the command processor" +
+           kCouldNotLoad,
+       4,
+       {{"my node/NODELIST.275", "275"}},
+       {},
+       "",
+       {},
+       kDosOnly},
       {"copy that fails on a full drive",
        {{"mail/in/NODELIST.282", std::string(1 << 20, 'x'), T(2024, 1, 8)},
         Dir("node")},
