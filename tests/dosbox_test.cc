@@ -35,6 +35,12 @@ void Spill(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// The table, built once: one row holds a file of a megabyte.
+const std::vector<Scenario>& Rows() {
+  static const std::vector<Scenario> rows = Scenarios();
+  return rows;
+}
+
 std::string Crlf(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -76,7 +82,7 @@ class DosBoxRun {
     std::filesystem::create_directories(root_ / "home");
     std::filesystem::copy_file(Env("TOVREL_COM", ""), root_ / "c/TOVREL.COM");
 
-    std::vector<Scenario> rows = Scenarios();
+    const std::vector<Scenario>& rows = Rows();
     std::string batch = "@echo off\r\n";
     trees_.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -180,7 +186,7 @@ TEST(DosBox, RanToItsEnd) {
 
 TEST_P(DosBoxTest, Screen) {
   size_t i = GetParam();
-  const Scenario s = Scenarios()[i];
+  const Scenario& s = Rows()[i];
   if (!(s.hosts & kDos)) GTEST_SKIP() << "not for DOS";
   if (!run->Tree(i)) GTEST_SKIP() << "mounting a small tmpfs needs root";
   const ScratchDir& dir = *run->Tree(i);
@@ -219,16 +225,13 @@ TEST_P(DosBoxTest, Screen) {
 }
 
 std::vector<size_t> RowNumbers() {
-  std::vector<size_t> numbers(Scenarios().size());
+  std::vector<size_t> numbers(Rows().size());
   for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = i;
   return numbers;
 }
 
 std::string RowName(const ::testing::TestParamInfo<size_t>& info) {
-  std::string name;
-  for (const char* c = Scenarios()[info.param].name; *c; ++c)
-    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return name;
+  return TestName(Rows()[info.param]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, DosBoxTest,

@@ -58,10 +58,7 @@ TEST_P(E2eTest, Screen) {
 }
 
 std::string ScenarioName(const ::testing::TestParamInfo<Scenario>& info) {
-  std::string name;
-  for (const char* c = info.param.name; *c; ++c)
-    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return name;
+  return TestName(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, E2eTest, ::testing::ValuesIn(Scenarios()),

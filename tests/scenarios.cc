@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -864,5 +865,12 @@ bool ScreenMatches(const std::string& want, const std::string& got) {
 }
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
+std::string TestName(const Scenario& s) {
+  std::string name;
+  for (const char* c = s.name; *c; ++c)
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
 
 }  // namespace tovrel

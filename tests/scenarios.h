@@ -87,6 +87,8 @@ bool ScreenMatches(const std::string& want, const std::string& got);
 
 // Names a scenario in test output.
 void PrintTo(const Scenario& s, std::ostream* os);
+// The scenario's name as a test name: letters and digits, "_" for the rest.
+std::string TestName(const Scenario& s);
 
 }  // namespace tovrel
 
