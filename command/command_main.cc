@@ -1,6 +1,7 @@
 // tovrel-cmd: the command processor that tovrel runs its copy command with
 // on hosts that have none of DOS's. It takes "/c" and a command line, and
 // knows one command: copy.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,9 @@
 #include "dos_services/dos_view.h"
 
 int main(int argc, char** argv) {
+  // A reader that has gone away must not turn a finished copy into a
+  // failed one.
+  signal(SIGPIPE, SIG_IGN);
   if (argc < 2 || !tovrel::DosEqualNoCase(argv[1], "/c")) {
     std::puts("Usage: tovrel-cmd /c COMMAND");
     return 1;

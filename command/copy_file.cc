@@ -31,8 +31,7 @@ void WatchStopSignals() {
   std::memset(&action, 0, sizeof action);
   action.sa_handler = RemoveTempAndExit;
   sigemptyset(&action.sa_mask);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-    sigaction(s, &action, nullptr);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
   // A file-size limit shows as EFBIG from write, not as a killing signal.
   signal(SIGXFSZ, SIG_IGN);
 }

@@ -46,12 +46,11 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
 }
 
 bool PrepareCopyCommand(const CopyCommand& command, const QuoteRule& rule,
-                        DosServices* dos, std::string* handed) {
+                        std::string* handed, std::string* why) {
   for (const std::string* path : {&command.source, &command.destination}) {
     if (!CanPass(*path, rule)) {
-      dos->Print("\nThe name ");
-      dos->Print(*path);
-      dos->Print(" cannot be passed to the command processor");
+      *why =
+          "\nThe name " + *path + " cannot be passed to the command processor";
       return false;
     }
   }

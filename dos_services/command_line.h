@@ -24,10 +24,10 @@ struct QuoteRule {
 };
 
 // The copy command as handed over: "copy", then the two paths quoted by
-// `rule`. When a path cannot be handed over, says so on `dos` and returns
-// false; the command processor must not be started then.
+// `rule`. When a path cannot be handed over, returns false with `why`
+// saying so; the command processor must not be started then.
 bool PrepareCopyCommand(const CopyCommand& command, const QuoteRule& rule,
-                        DosServices* dos, std::string* handed);
+                        std::string* handed, std::string* why);
 
 }  // namespace tovrel
 

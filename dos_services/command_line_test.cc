@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/print_only_services.h"
-
 namespace tovrel {
 namespace {
 
@@ -46,17 +44,16 @@ TEST(CommandLineTest, PrepareCopyCommand) {
   };
   for (const Case& c : cases) {
     CopyCommand command{"", c.source, c.destination};
-    PrintOnlyServices dos;
-    std::string handed;
-    bool ok = PrepareCopyCommand(command, *c.rule, &dos, &handed);
+    std::string handed, why;
+    bool ok = PrepareCopyCommand(command, *c.rule, &handed, &why);
     if (c.handed == nullptr) {
       EXPECT_FALSE(ok) << c.source;
-      EXPECT_NE(dos.printed.find("cannot be passed to the command processor"),
+      EXPECT_NE(why.find("cannot be passed to the command processor"),
                 std::string::npos);
       continue;
     }
     ASSERT_TRUE(ok) << c.source;
-    EXPECT_EQ(dos.printed, "");
+    EXPECT_EQ(why, "");
     EXPECT_EQ(handed, c.handed);
     // Read back, the words are the two paths unchanged.
     EXPECT_EQ(SplitCommandLine(handed),

@@ -35,14 +35,20 @@ struct CopyCommand {
   std::string destination;
 };
 
+// How a search began: a match, none (the directory may be missing too),
+// or a directory that exists but may not be listed, which says nothing of
+// what it holds.
+enum class Found { kMatch, kNone, kDenied };
+
 class DosServices {
  public:
   virtual ~DosServices() = default;
 
   // Attribute mask 0 (the only one the driver uses): normal files only.
-  // True with `record` filled, false when nothing (more) matches.
-  virtual bool FindFirst(std::string_view mask, int attributes,
-                         FindRecord* record) = 0;
+  // kMatch with `record` filled; FindNext is false when nothing more
+  // matches.
+  virtual Found FindFirst(std::string_view mask, int attributes,
+                          FindRecord* record) = 0;
   virtual bool FindNext(FindRecord* record) = 0;
 
   virtual bool Delete(std::string_view path) = 0;
@@ -52,9 +58,15 @@ class DosServices {
   // tell.
   virtual bool CurrentDirectory(char drive, std::string* out) = 0;
 
-  // Runs the command processor on the command and waits: its status, 0 for
-  // success, -1 when it could not be started.
-  virtual int RunCommandProcessor(const CopyCommand& command) = 0;
+  // Gets everything ready to hand the command to the command processor:
+  // finds the program and builds what it is handed. False when the command
+  // cannot be handed over, with `why` holding the line to show (or empty);
+  // this is known before anything is deleted.
+  virtual bool PrepareCommandProcessor(const CopyCommand& command,
+                                       std::string* why) = 0;
+  // Runs the prepared command and waits: its status, 0 for success, -1 when
+  // the command processor could not be started.
+  virtual int RunCommandProcessor() = 0;
 
   virtual void Print(std::string_view text) = 0;
   virtual void Flush() = 0;

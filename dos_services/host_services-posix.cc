@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,9 +30,9 @@ class PosixSearch : public SearchState {
     if (dir_ != nullptr) closedir(dir_);
   }
 
-  bool Open(const std::string& host_dir, const DosTemplate& pattern) {
+  Found Open(const std::string& host_dir, const DosTemplate& pattern) {
     dir_ = opendir(host_dir.c_str());
-    if (dir_ == nullptr) return false;
+    if (dir_ == nullptr) return errno == EACCES ? Found::kDenied : Found::kNone;
     while (struct dirent* entry = readdir(dir_)) {
       const char* name = entry->d_name;
       // Directories, FIFOs, sockets and devices never match; leaving them
@@ -50,7 +51,7 @@ class PosixSearch : public SearchState {
       matches_.Add(view);
     }
     matches_.Sort();
-    return true;
+    return Found::kMatch;
   }
 
   bool Next(FindRecord* record) {
@@ -77,21 +78,22 @@ class PosixServices : public DosServices {
  public:
   explicit PosixServices(DosView view) : view_(std::move(view)) {}
 
-  bool FindFirst(std::string_view mask, int attributes,
-                 FindRecord* record) override {
+  Found FindFirst(std::string_view mask, int attributes,
+                  FindRecord* record) override {
     record->search.reset();
-    if (attributes != 0) return false;
+    if (attributes != 0) return Found::kNone;
     std::string_view dir, pattern_text;
     SplitSearchMask(mask, &dir, &pattern_text);
     DosTemplate pattern;
     std::string host_dir;
     if (!pattern.Parse(pattern_text) ||
         !view_.Resolve(dir, DosView::Last::kMustExist, &host_dir))
-      return false;
+      return Found::kNone;
     auto search = std::make_unique<PosixSearch>();
-    if (!search->Open(host_dir, pattern)) return false;
+    Found opened = search->Open(host_dir, pattern);
+    if (opened != Found::kMatch) return opened;
     record->search = std::move(search);
-    return FindNext(record);
+    return FindNext(record) ? Found::kMatch : Found::kNone;
   }
 
   bool FindNext(FindRecord* record) override {
@@ -114,28 +116,43 @@ class PosixServices : public DosServices {
     return view_.CurrentDirectory(drive, out);
   }
 
-  int RunCommandProcessor(const CopyCommand& command) override {
+  bool PrepareCommandProcessor(const CopyCommand& command,
+                               std::string* why) override {
     // No shell reads the command, so only the quotes that group a path
     // with blanks into one word need care.
     static constexpr QuoteRule kRule = {"\"", false, false};
-    std::string handed;
-    if (!PrepareCopyCommand(command, kRule, this, &handed)) return -1;
-    std::string program;
+    if (!PrepareCopyCommand(command, kRule, &handed_, why)) return false;
     const char* comspec = std::getenv("COMSPEC");
     if (comspec != nullptr && *comspec != '\0') {
       // Only a full path: a bare name would be looked for in the working
       // directory, which may receive files from anywhere.
-      if (comspec[0] != '/') return -1;
-      program = comspec;
-    } else if (!BundledCommandProcessor(&program)) {
-      return -1;
+      if (comspec[0] != '/') return false;
+      program_ = comspec;
+    } else if (!BundledCommandProcessor(&program_)) {
+      return false;
     }
+    struct stat st;
+    return stat(program_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           access(program_.c_str(), X_OK) == 0;
+  }
+
+  int RunCommandProcessor() override {
     char switch_c[] = "/c";
-    char* argv[] = {program.data(), switch_c, handed.data(), nullptr};
+    char* argv[] = {program_.data(), switch_c, handed_.data(), nullptr};
+    // tovrel itself ignores SIGPIPE; the command processor starts with the
+    // usual dispositions.
+    posix_spawnattr_t attributes;
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) !=
-        0)
-      return -1;
+    int spawned = posix_spawn(&pid, program_.c_str(), nullptr, &attributes,
+                              argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) return -1;
     int status;
     while (waitpid(pid, &status, 0) < 0) {
       if (errno != EINTR) return -1;
@@ -163,11 +180,16 @@ class PosixServices : public DosServices {
   }
 
   DosView view_;
+  std::string program_;
+  std::string handed_;
 };
 
 }  // namespace
 
 std::unique_ptr<DosServices> MakeHostServices() {
+  // A reader that goes away must not stop a run half-way through its purge:
+  // a failed write to standard output is not looked at.
+  signal(SIGPIPE, SIG_IGN);
   return std::make_unique<PosixServices>(DosView::FromEnvironment());
 }
 

@@ -36,10 +36,12 @@ std::string_view DosNameOf(const WIN32_FIND_DATAA& data) {
 
 class WindowsSearch : public SearchState {
  public:
-  bool Open(const std::string& wildcard_path, const DosTemplate& pattern) {
+  Found Open(const std::string& wildcard_path, const DosTemplate& pattern) {
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA(wildcard_path.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return false;
+    if (find == INVALID_HANDLE_VALUE)
+      return GetLastError() == ERROR_ACCESS_DENIED ? Found::kDenied
+                                                   : Found::kNone;
     constexpr DWORD kNeverSeen = FILE_ATTRIBUTE_DIRECTORY |
                                  FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                  FILE_ATTRIBUTE_DEVICE;
@@ -51,7 +53,7 @@ class WindowsSearch : public SearchState {
     } while (FindNextFileA(find, &data));
     FindClose(find);
     matches_.Sort();
-    return true;
+    return Found::kMatch;
   }
 
   bool Next(FindRecord* record) {
@@ -75,22 +77,23 @@ bool IsFullPath(const std::string& path) {
 
 class WindowsServices : public DosServices {
  public:
-  bool FindFirst(std::string_view mask, int attributes,
-                 FindRecord* record) override {
+  Found FindFirst(std::string_view mask, int attributes,
+                  FindRecord* record) override {
     record->search.reset();
-    if (attributes != 0) return false;
+    if (attributes != 0) return Found::kNone;
     std::string_view dir, pattern_text;
     SplitSearchMask(mask, &dir, &pattern_text);
     DosTemplate pattern;
     if (!pattern.Parse(pattern_text) ||
         dir.find_first_of("*?") != std::string_view::npos)
-      return false;
+      return Found::kNone;
     // The directory is listed whole; the template decides what matches, so
     // that every host matches alike.
     auto search = std::make_unique<WindowsSearch>();
-    if (!search->Open(std::string(dir) + "*", pattern)) return false;
+    Found opened = search->Open(std::string(dir) + "*", pattern);
+    if (opened != Found::kMatch) return opened;
     record->search = std::move(search);
-    return FindNext(record);
+    return FindNext(record) ? Found::kMatch : Found::kNone;
   }
 
   bool FindNext(FindRecord* record) override {
@@ -120,29 +123,35 @@ class WindowsServices : public DosServices {
     return true;
   }
 
-  int RunCommandProcessor(const CopyCommand& command) override {
+  bool PrepareCommandProcessor(const CopyCommand& command,
+                               std::string* why) override {
     // cmd.exe takes & | < > ^ ( ) as syntax outside double quotes, and
     // none of them inside; "%" it expands even inside quotes, with no way
     // to escape it on a /c command line, so such a name is refused.
     static constexpr QuoteRule kRule = {"\"%", true, true};
     std::string handed;
-    if (!PrepareCopyCommand(command, kRule, this, &handed)) return -1;
+    if (!PrepareCopyCommand(command, kRule, &handed, why)) return false;
 
-    std::string program;
     const char* comspec = std::getenv("COMSPEC");
     if (comspec != nullptr && *comspec != '\0') {
-      program = comspec;
+      program_ = comspec;
       // A bare name would be looked for in the working directory first.
-      if (!IsFullPath(program)) return -1;
+      if (!IsFullPath(program_)) return false;
     } else {
       char system[MAX_PATH];
       UINT n = GetSystemDirectoryA(system, sizeof system);
-      if (n == 0 || n >= sizeof system) return -1;
-      program = std::string(system, n) + "\\cmd.exe";
+      if (n == 0 || n >= sizeof system) return false;
+      program_ = std::string(system, n) + "\\cmd.exe";
     }
+    if (GetFileAttributesA(program_.c_str()) == INVALID_FILE_ATTRIBUTES)
+      return false;
     // /S: the outer quotes go and the rest stays as it is. /V:OFF: "!"
     // stays itself even where delayed expansion is on by default.
-    std::string line = "\"" + program + "\" /V:OFF /S /C \"" + handed + "\"";
+    line_ = "\"" + program_ + "\" /V:OFF /S /C \"" + handed + "\"";
+    return true;
+  }
+
+  int RunCommandProcessor() override {
     // copy must never stop to ask whether to overwrite.
     SetEnvironmentVariableA("COPYCMD", "/Y");
 
@@ -150,8 +159,8 @@ class WindowsServices : public DosServices {
     ZeroMemory(&startup, sizeof startup);
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process;
-    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
-                        nullptr, nullptr, &startup, &process))
+    if (!CreateProcessA(program_.c_str(), line_.data(), nullptr, nullptr, TRUE,
+                        0, nullptr, nullptr, &startup, &process))
       return -1;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = DWORD(-1);
@@ -166,6 +175,10 @@ class WindowsServices : public DosServices {
   }
 
   void Flush() override { std::fflush(stdout); }
+
+ private:
+  std::string program_;
+  std::string line_;
 };
 
 }  // namespace

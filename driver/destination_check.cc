@@ -27,11 +27,20 @@ int CheckDestination(Run* run) {
   if (!run->destination.empty() && run->destination.back() == '\\' &&
       !IsRoot(run->destination))
     run->destination.pop_back();
-  run->work = JoinPath(run->destination, run->newest_name);
+  run->work = JoinInDirectory(run->destination, run->newest_name);
 
+  Found found = dos->FindFirst(run->work, 0, &run->find);
+  if (found == Found::kDenied) {
+    // A directory that hides what it holds may hold a newer file.
+    dos->Print("\nCan't search ");
+    dos->Print(run->destination);
+    dos->Print("\n");
+    dos->Flush();
+    return 4;
+  }
   bool copy_needed = true;
-  for (bool more = dos->FindFirst(run->work, 0, &run->find);
-       more && copy_needed; more = dos->FindNext(&run->find)) {
+  for (bool more = found == Found::kMatch; more && copy_needed;
+       more = dos->FindNext(&run->find)) {
     StampKey key = MakeStampKey(run->find.date, run->find.time);
     if (AtLeastAsNew(key, run->newest_key)) copy_needed = false;
   }

@@ -33,13 +33,6 @@ void PrintUsage(DosServices* dos) {
 
 }  // namespace
 
-std::string JoinPath(std::string_view dir, std::string_view name) {
-  std::string joined;
-  joined.reserve(dir.size() + 1 + name.size());
-  joined.append(dir).append(1, '\\').append(name);
-  return joined;
-}
-
 int RunTovrel(int argc, const char* const* argv, DosServices* dos) {
   dos->Print("\nTovrel v1.00 [DOS] - ");
   dos->Print("Compiled Oct 01 1995 at 19:58:56\n");

@@ -6,10 +6,12 @@ namespace tovrel {
 int FindNewestMatch(Run* run) {
   DosServices* dos = run->dos;
   const std::string& mask = run->mask;
-  size_t backslash = mask.rfind('\\');
-  if (backslash != std::string::npos) {
-    run->source_dir = mask.substr(0, backslash);
-    run->pattern = std::string_view(mask).substr(backslash + 1);
+  // The search takes "/" for a separator as well, so the source directory
+  // must too, or it would name another directory than the one searched.
+  size_t separator = mask.find_last_of("\\/");
+  if (separator != std::string::npos) {
+    run->source_dir = mask.substr(0, separator);
+    run->pattern = std::string_view(mask).substr(separator + 1);
   } else {
     // With a drive ("D:*.TXT") the search looks in that drive's current
     // directory, so the source directory must name the same one.
@@ -28,7 +30,7 @@ int FindNewestMatch(Run* run) {
   dos->Flush();
 
   run->newest_key = StampKey{};
-  bool found = dos->FindFirst(mask, 0, &run->find);
+  bool found = dos->FindFirst(mask, 0, &run->find) == Found::kMatch;
   for (bool more = found; more; more = dos->FindNext(&run->find)) {
     StampKey key = MakeStampKey(run->find.date, run->find.time);
     if (AtLeastAsNew(key, run->newest_key)) {

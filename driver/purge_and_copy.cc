@@ -12,10 +12,10 @@ bool PurgeRequested(const Run& run) {
 
 void Purge(Run* run) {
   DosServices* dos = run->dos;
-  std::string purge_mask = JoinPath(run->destination, run->pattern);
-  for (bool more = dos->FindFirst(purge_mask, 0, &run->find); more;
-       more = dos->FindNext(&run->find)) {
-    run->work = JoinPath(run->destination, run->find.name);
+  std::string purge_mask = JoinInDirectory(run->destination, run->pattern);
+  for (bool more = dos->FindFirst(purge_mask, 0, &run->find) == Found::kMatch;
+       more; more = dos->FindNext(&run->find)) {
+    run->work = JoinInDirectory(run->destination, run->find.name);
     if (dos->Delete(run->work))
       dos->Print("\nDeleted: ");
     else
@@ -29,18 +29,23 @@ void Purge(Run* run) {
 
 int PurgeAndCopy(Run* run) {
   DosServices* dos = run->dos;
-  if (PurgeRequested(*run)) Purge(run);
-
   CopyCommand command;
   command.source = JoinPath(run->source_dir, run->newest_name);
   command.destination = run->destination;
   command.text = "copy " + command.source + " " + command.destination;
+  // Whatever keeps the copy from being handed over is known now, and a run
+  // that cannot copy must not delete what the copy was to replace.
+  std::string why;
+  bool ready = dos->PrepareCommandProcessor(command, &why);
+  if (ready && PurgeRequested(*run)) Purge(run);
+
   dos->Print("\nCalling system:\n");
   dos->Print(command.text);
   dos->Print("\n");
   dos->Flush();
 
-  if (dos->RunCommandProcessor(command) == 0) return 0;
+  if (ready && dos->RunCommandProcessor() == 0) return 0;
+  if (!ready) dos->Print(why);
   dos->Print("\nCouldn't load command processor\n");
   return 4;
 }

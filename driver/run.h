@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dos_services/dos_services.h"
+#include "driver/join_path.h"
 #include "driver/stamp_key.h"
 
 namespace tovrel {
@@ -30,9 +31,6 @@ constexpr int kGoOn = -1;
 int FindNewestMatch(Run* run);
 int CheckDestination(Run* run);
 int PurgeAndCopy(Run* run);
-
-// "%s\\%s": nothing added or removed at the seam.
-std::string JoinPath(std::string_view dir, std::string_view name);
 
 }  // namespace tovrel
 

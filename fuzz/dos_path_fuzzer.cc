@@ -9,7 +9,6 @@
 #include "dos_services/dos_name.h"
 #include "dos_services/dos_view.h"
 #include "fuzz/fuzz_tree.h"
-#include "testing/print_only_services.h"
 
 using namespace tovrel;
 
@@ -48,10 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // What is handed to the bundled command processor reads back as the two
   // paths themselves.
-  PrintOnlyServices dos;
-  std::string handed;
+  std::string handed, why;
   static constexpr QuoteRule kRule = {"\"", false, false};
-  if (PrepareCopyCommand({"", source, destination}, kRule, &dos, &handed)) {
+  if (PrepareCopyCommand({"", source, destination}, kRule, &handed, &why)) {
     std::vector<std::string> words = SplitCommandLine(handed);
     if (words.size() != 3 || words[1] != source || words[2] != destination)
       std::abort();

@@ -19,18 +19,30 @@ namespace {
 class Harness : public DosServices {
  public:
   Harness(DosServices* host, int status) : host_(host), status_(status) {}
-  bool FindFirst(std::string_view mask, int attributes,
-                 FindRecord* record) override {
+  Found FindFirst(std::string_view mask, int attributes,
+                  FindRecord* record) override {
     return host_->FindFirst(mask, attributes, record);
   }
   bool FindNext(FindRecord* record) override { return host_->FindNext(record); }
-  bool Delete(std::string_view path) override { return path.size() % 2 == 0; }
+  bool Delete(std::string_view path) override {
+    // Nothing may go before the copy is known to be handed over.
+    if (!prepared_) std::abort();
+    return path.size() % 2 == 0;
+  }
   bool CurrentDirectory(char drive, std::string* text) override {
     return host_->CurrentDirectory(drive, text);
   }
-  int RunCommandProcessor(const CopyCommand& command) override {
+  // Status -2 stands for a command that cannot be handed over.
+  bool PrepareCommandProcessor(const CopyCommand& command,
+                               std::string* why) override {
     if (command.text != "copy " + command.source + " " + command.destination)
       std::abort();
+    prepared_ = status_ != -2;
+    if (!prepared_) *why = "\nrefused";
+    return prepared_;
+  }
+  int RunCommandProcessor() override {
+    if (!prepared_) std::abort();
     return status_;
   }
   void Print(std::string_view text) override { out += text; }
@@ -40,6 +52,7 @@ class Harness : public DosServices {
  private:
   DosServices* host_;
   int status_;
+  bool prepared_ = false;
 };
 
 DosServices* Host() {
@@ -68,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
 
-  Harness dos(Host(), int(size % 3) - 1);
+  Harness dos(Host(), int(size % 4) - 2);
   int errorlevel = RunTovrel(int(args.size()), argv.data(), &dos);
   if (errorlevel < 0 || errorlevel > 4) std::abort();
   if (!dos.out.starts_with("\nTovrel v1.00 [DOS] - ")) std::abort();

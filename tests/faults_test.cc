@@ -270,6 +270,80 @@ TEST_F(FaultTest, UnreadableAndReadOnlyDirectories) {
   EXPECT_TRUE(Leftovers("node").empty());
 }
 
+TEST_F(FaultTest, DestinationThatCannotBeListed) {
+  if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs setpriv to drop root";
+  chmod(dir_.path().c_str(), 0755);
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/NODELIST.282", "mine", UtcSeconds(2024, 3, 1));
+  dir_.WriteFile("node/NODELIST.275", "275", UtcSeconds(2024, 1, 1));
+  // A drop box: files can be put in and taken out by name, not listed.
+  chmod((dir_ / "node").c_str(), 0333);
+  std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
+                                            {"COMSPEC", ""}};
+  dir_.MakeDir("bin");
+  for (const std::string& exe : {TovrelExe(), CommandExe()}) {
+    fs::path copy = dir_ / ("bin/" + fs::path(exe).filename().string());
+    fs::copy_file(exe, copy);
+    chmod(copy.c_str(), 0755);
+  }
+  ProgramResult run =
+      RunProgram(Unprivileged({dir_ / "bin/tovrel", "d:\\in\\nodelist.*",
+                               "d:\\node\\", "-r"}),
+                 "/", env);
+  chmod((dir_ / "node").c_str(), 0755);
+  EXPECT_EQ(run.exit_code, 4) << run.out;
+  EXPECT_TRUE(run.out.ends_with(
+      "\nChecking D:\\NODE\\ for newer version of D:\\IN\\NODELIST.282 ..."
+      "\nCan't search D:\\NODE\n"))
+      << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "mine");
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
+}
+
+// Runs tovrel with standard output going into a pipe that nobody reads.
+int RunIntoClosedPipe(const std::vector<std::string>& args,
+                      const std::string& cwd) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  close(fds[0]);
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  pid_t pid = -1;
+  int spawned =
+      posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) return -1;
+  int status;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(FaultTest, ReaderThatGoesAwayStopsNothing) {
+  dir_.WriteFile("in/NODELIST.999", "999", UtcSeconds(2024, 2, 1));
+  for (int i = 0; i < 300; ++i)
+    dir_.WriteFile("node/NODELIST." + std::to_string(i), "old",
+                   UtcSeconds(2024, 1, 1));
+  setenv("DOSDRIVE_D", dir_.path().c_str(), 1);
+  unsetenv("COMSPEC");
+  int errorlevel = RunIntoClosedPipe(
+      {TovrelExe(), "d:\\in\\nodelist.*", "d:\\node", "-r"}, dir_.path());
+  unsetenv("DOSDRIVE_D");
+  EXPECT_EQ(errorlevel, 0);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir_ / "node"))
+    left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"NODELIST.999"});
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.999"), "999");
+}
+
 TEST_F(FaultTest, BadCommandProcessors) {
   dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
   dir_.MakeDir("node");
@@ -286,19 +360,24 @@ TEST_F(FaultTest, BadCommandProcessors) {
     const char* name;
     std::string exe;
     std::string comspec;  // empty: unset
+    bool started = false;
     bool set_empty = false;
   } cases[] = {
       {"missing file", TovrelExe(), dir_ / "nothing"},
       {"a directory", TovrelExe(), dir_ / "a directory"},
       {"not executable", TovrelExe(), dir_ / "not-executable"},
-      {"killed", TovrelExe(), dir_ / "killed"},
+      {"killed", TovrelExe(), dir_ / "killed", true},
       {"unset, none beside tovrel", dir_ / "alone/tovrel", ""},
-      {"empty, none beside tovrel", dir_ / "alone/tovrel", "", true},
+      {"empty, none beside tovrel", dir_ / "alone/tovrel", "", false, true},
   };
   for (const Case& c : cases) {
+    // Only a command processor that was started can have copied, so only
+    // then may the purge have gone first.
+    dir_.WriteFile("node/NODELIST.100", "100", UtcSeconds(2024, 1, 1));
     std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()}};
     if (!c.comspec.empty()) env["COMSPEC"] = c.comspec;
-    std::vector<std::string> argv = {c.exe, "d:\\in\\nodelist.*", "d:\\node"};
+    std::vector<std::string> argv = {c.exe, "d:\\in\\nodelist.*", "d:\\node",
+                                     "-r"};
     if (c.set_empty) argv.insert(argv.begin(), {"/usr/bin/env", "COMSPEC="});
     if (c.comspec.empty() && !c.set_empty) env["COMSPEC"] = "";  // unsets
     ProgramResult run = RunProgram(argv, dir_.path(), env);
@@ -306,6 +385,7 @@ TEST_F(FaultTest, BadCommandProcessors) {
     EXPECT_TRUE(run.out.ends_with("\nCouldn't load command processor\n"))
         << c.name;
     EXPECT_FALSE(dir_.Exists("node/NODELIST.282")) << c.name;
+    EXPECT_EQ(dir_.Exists("node/NODELIST.100"), !c.started) << c.name;
   }
 }
 
