@@ -163,18 +163,30 @@ bool DosView::DriveMapped(std::string_view dos_path) const {
 // case-blind twin earlier in byte order made within the same tick of the
 // file system's clock as an earlier change of that directory; the next
 // miss sees it.
-bool DosView::CacheStillHolds(const std::string& root) const {
-  for (const Step& step : cache_.steps) {
-    struct stat st;
-    if (stat(step.dir.c_str(), &st) != 0 || uint64_t(st.st_dev) != step.dev ||
-        uint64_t(st.st_ino) != step.ino ||
-        int64_t(st.st_ctim.tv_sec) != step.ctime_sec ||
-        int64_t(st.st_ctim.tv_nsec) != step.ctime_nsec)
-      return false;
-    if (!step.exact && lstat(Below(step.dir, step.typed).c_str(), &st) == 0)
-      return false;
-  }
-  return IsDirectory(JoinHost(root, cache_.parts));
+bool DosView::StepStillHolds(const Step& step) const {
+  struct stat st;
+  if (stat(step.dir.c_str(), &st) != 0 || uint64_t(st.st_dev) != step.dev ||
+      uint64_t(st.st_ino) != step.ino ||
+      int64_t(st.st_ctim.tv_sec) != step.ctime_sec ||
+      int64_t(st.st_ctim.tv_nsec) != step.ctime_nsec)
+    return false;
+  return step.exact || lstat(Below(step.dir, step.typed).c_str(), &st) != 0;
+}
+
+size_t DosView::FromCache(int drive, bool relative, const std::string& root,
+                          const std::vector<std::string_view>& typed,
+                          std::vector<std::string>* parts) const {
+  if (cache_.drive != drive || cache_.relative != relative) return 0;
+  size_t k = 0;
+  while (k < typed.size() && k < cache_.typed.size() &&
+         typed[k] == cache_.typed[k] && StepStillHolds(cache_.steps[k]))
+    ++k;
+  if (k == 0) return 0;
+  std::vector<std::string> found = *parts;
+  found.insert(found.end(), cache_.parts.begin(), cache_.parts.begin() + k);
+  if (!IsDirectory(JoinHost(root, found))) return 0;
+  *parts = std::move(found);
+  return k;
 }
 
 bool DosView::Resolve(std::string_view dos_path, Last last,
@@ -202,18 +214,10 @@ bool DosView::Resolve(std::string_view dos_path, Last last,
 
   std::vector<std::string> parts;
   if (relative) parts = current_dir_;
-  size_t next = 0;
-  // A directory named by plain components alone can come from the cache.
-  const size_t in_dir = typed.size() - 1;
-  bool cacheable = plain && typed.size() >= 2;
-  if (cacheable && cache_.drive == drive && cache_.relative == relative &&
-      std::equal(cache_.typed.begin(), cache_.typed.end(), typed.begin(),
-                 typed.begin() + in_dir) &&
-      cache_.typed.size() == in_dir && CacheStillHolds(root)) {
-    parts = cache_.parts;
-    next = in_dir;
-  }
-  std::vector<Step> steps;
+  // The directories that plain components name can come from the cache,
+  // as far as they agree with it, and go into it.
+  size_t next = plain ? FromCache(drive, relative, root, typed, &parts) : 0;
+  bool record = plain;
   for (size_t i = next; i < typed.size(); ++i) {
     std::string_view part = typed[i];
     bool is_last = i + 1 == typed.size();
@@ -228,8 +232,8 @@ bool DosView::Resolve(std::string_view dos_path, Last last,
     struct stat st;
     // Taken before the directory is read, so that a change while it is
     // read shows.
-    bool keep = cacheable && !is_last && stat(dir.c_str(), &st) == 0;
-    if (keep) {
+    record = record && stat(dir.c_str(), &st) == 0;
+    if (record) {
       step.dev = uint64_t(st.st_dev);
       step.ino = uint64_t(st.st_ino);
       step.ctime_sec = int64_t(st.st_ctim.tv_sec);
@@ -240,23 +244,25 @@ bool DosView::Resolve(std::string_view dos_path, Last last,
       parts.push_back(std::move(found));
     } else if (is_last && last == Last::kMayBeMissing) {
       parts.push_back(std::move(name));
+      break;
     } else {
       return false;
     }
-    if (!keep) {
-      cacheable = false;
-      continue;
+    // Only directories go into the cache.
+    record = record && (!is_last || IsDirectory(JoinHost(root, parts)));
+    if (!record) continue;
+    if (i == next) {
+      cache_.drive = drive;
+      cache_.relative = relative;
+      cache_.typed.resize(next);
+      cache_.parts.resize(next);
+      cache_.steps.resize(next);
     }
     step.dir = std::move(dir);
     step.typed = std::move(name);
-    steps.push_back(std::move(step));
-    if (i + 1 == in_dir) {
-      cache_.drive = drive;
-      cache_.relative = relative;
-      cache_.typed.assign(typed.begin(), typed.begin() + in_dir);
-      cache_.parts = parts;
-      cache_.steps = std::move(steps);
-    }
+    cache_.typed.push_back(step.typed);
+    cache_.parts.push_back(parts.back());
+    cache_.steps.push_back(std::move(step));
   }
   // The root or the current directory itself, which may have gone.
   if (typed.empty() && !IsDirectory(JoinHost(root, parts))) return false;

@@ -49,8 +49,8 @@ class DosView {
  private:
   int DriveOf(std::string_view* path) const;
 
-  // One name looked up on the way to a directory, and what its directory
-  // was like then.
+  // One name looked up on the way to a directory, and what the directory
+  // it was looked up in was like then.
   struct Step {
     std::string dir;  // host path of the directory looked in
     uint64_t dev = 0, ino = 0;
@@ -58,17 +58,23 @@ class DosView {
     std::string typed;   // the name as typed
     bool exact = false;  // found by its exact bytes
   };
-  // The last directory resolved: a run names the same one for each file it
-  // deletes, and a name typed in another case than the host's costs a read
-  // of the whole directory that holds it.
+  // The last directory resolved, component by component: a run names the
+  // same one for each file it checks and deletes, and a name typed in
+  // another case than the host's costs a read of the whole directory that
+  // holds it.
   struct DirCache {
     int drive = -1;
     bool relative = false;
     std::vector<std::string> typed;  // its components as typed
-    std::vector<std::string> parts;  // their host names below the root
-    std::vector<Step> steps;
+    std::vector<std::string> parts;  // their host names
+    std::vector<Step> steps;         // how each was found
   };
-  bool CacheStillHolds(const std::string& root) const;
+  bool StepStillHolds(const Step& step) const;
+  // How many of the leading components of `typed` the cache still
+  // resolves; their host names are appended to `parts`.
+  size_t FromCache(int drive, bool relative, const std::string& root,
+                   const std::vector<std::string_view>& typed,
+                   std::vector<std::string>* parts) const;
 
   std::array<std::string, 26> drives_;
   int current_drive_ = 2;

@@ -227,6 +227,22 @@ TEST_F(ResolveTest, LastDirectoryFollowsTheHost) {
   std::filesystem::remove_all(dir_ / "Deep");
   EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), "-");
 
+  // The directory itself, and a path that leaves it part of the way.
+  dir_.WriteFile("deep/lower/a.txt", "a");
+  dir_.WriteFile("deep/other/c.txt", "c");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), d + "/deep/lower/a.txt");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER"), d + "/deep/lower");
+  EXPECT_EQ(resolve("D:\\DEEP\\OTHER\\C.TXT"), d + "/deep/other/c.txt");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), d + "/deep/lower/a.txt");
+  // A link on the way whose directory goes, leaving a file in its place.
+  dir_.WriteFile("far/x/a.txt", "x");
+  std::filesystem::create_directory_symlink(dir_ / "far/x", dir_ / "link");
+  EXPECT_EQ(resolve("D:\\LINK\\A.TXT"), d + "/link/a.txt");
+  std::filesystem::remove_all(dir_ / "far/x");
+  dir_.WriteFile("far/x", "file");
+  EXPECT_EQ(resolve("D:\\LINK\\A.TXT"), "-");
+  EXPECT_EQ(resolve("D:\\LINK"), d + "/link");
+
   // The same components typed relative to the current directory, and from
   // the root, name different directories.
   EXPECT_EQ(resolve("IN\\NODELIST.282"), d + "/mail/in/NODELIST.282");
