@@ -301,26 +301,39 @@ TEST_F(FaultTest, DestinationThatCannotBeListed) {
 TEST_F(FaultTest, RemovedWorkingDirectoryNamesNothing) {
   dir_.WriteFile("in/X.1", "new", UtcSeconds(2024, 2, 1));
   dir_.WriteFile("X.0", "keep", UtcSeconds(2024, 1, 1));
-  dir_.MakeDir("gone");
+  dir_.WriteFile("X.2", "mine", UtcSeconds(2024, 1, 1));
   // Drive C: is the scratch directory, whose root a working directory
   // without a DOS name must not stand for.
   std::map<std::string, std::string> env = {{"DOSDRIVE_C", dir_.path()},
                                             {"COMSPEC", ""}};
-  ProgramResult run = RunProgram(
-      {"/bin/sh", "-c", "cd gone && rmdir \"$PWD\" && exec \"$0\" \"$@\"",
-       TovrelExe(), "c:\\in\\x.*", ".", "-r"},
-      dir_.path(), env);
-  EXPECT_EQ(run.exit_code, 4) << run.out;
-  EXPECT_TRUE(
-      run.out.ends_with("\nScanning C:\\IN for newest file matching X.* ..."
-                        "\nChecking . for newer version of C:\\IN\\X.1 ..."
-                        "\nCalling system:\ncopy C:\\IN\\X.1 .\n"
-                        "The system cannot find the path specified.\n"
-                        "        0 file(s) copied\n"
-                        "\nCouldn't load command processor\n"))
-      << run.out;
-  EXPECT_EQ(dir_.ReadFile("X.0"), "keep");
-  EXPECT_FALSE(dir_.Exists("X.1"));
+  struct Case {
+    const char* mask;
+    int errorlevel;
+    const char* screen_end;
+  } cases[] = {
+      {"c:\\in\\x.*", 4,
+       "\nScanning C:\\IN for newest file matching X.* ..."
+       "\nChecking . for newer version of C:\\IN\\X.1 ..."
+       "\nCalling system:\ncopy C:\\IN\\X.1 .\n"
+       "The system cannot find the path specified.\n"
+       "        0 file(s) copied\n"
+       "\nCouldn't load command processor\n"},
+      {"x.*", 3,
+       "\nScanning  for newest file matching X.* ..."
+       "\nCan't find a match to X.*\n"},
+  };
+  for (const Case& c : cases) {
+    dir_.MakeDir("gone");
+    ProgramResult run = RunProgram(
+        {"/bin/sh", "-c", "cd gone && rmdir \"$PWD\" && exec \"$0\" \"$@\"",
+         TovrelExe(), c.mask, ".", "-r"},
+        dir_.path(), env);
+    EXPECT_EQ(run.exit_code, c.errorlevel) << run.out;
+    EXPECT_TRUE(run.out.ends_with(c.screen_end)) << run.out;
+    EXPECT_EQ(dir_.ReadFile("X.0"), "keep") << c.mask;
+    EXPECT_EQ(dir_.ReadFile("X.2"), "mine") << c.mask;
+    EXPECT_FALSE(dir_.Exists("X.1")) << c.mask;
+  }
 }
 
 TEST_F(FaultTest, RootCopyOverSetUserIdFileOfAnotherUser) {
