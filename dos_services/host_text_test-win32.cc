@@ -1,0 +1,83 @@
+// The exact conversions between host names and DOS bytes, with the host's
+// own code page services (run under Windows or Wine). Rows for one code
+// page run only where it is the active one.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "dos_services/host_text-win32.h"
+
+namespace {
+
+constexpr UINT kEveryPage = 0;
+
+struct Row {
+  UINT page;
+  std::wstring wide;
+  const char* bytes;  // null: no exact form
+};
+
+std::string Show(std::wstring_view wide) {
+  std::string shown;
+  for (wchar_t c : wide) {
+    char unit[8];
+    std::snprintf(unit, sizeof unit, "\\u%04x", unsigned(c));
+    shown += unit;
+  }
+  return shown;
+}
+
+}  // namespace
+
+int main() {
+  const UINT page = GetACP();
+  // Each a name that best fit would turn into another one.
+  const Row to_dos[] = {
+      {kEveryPage, L"NODELIST.282", "NODELIST.282"},
+      {kEveryPage, L"", ""},
+      {kEveryPage,
+       std::wstring(L"a\xd800"
+                    L"b"),
+       nullptr},                              // lone surrogate
+      {1252, L"\xff4eodelist.999", nullptr},  // fullwidth n, not "n"
+      {1252, L"\x0141odz.txt", nullptr},      // L with stroke, not "L"
+      {1252, L"\x221e.txt", nullptr},         // infinity, not "8"
+      {1252, L"\x00e9t\x00e9.txt", "\xe9t\xe9.txt"},
+      {CP_UTF8, L"\xff4eodelist.999", "\xef\xbd\x8eodelist.999"},
+      {932, L"\xff4eodelist.999", "\x82\x8eodelist.999"},
+  };
+  const Row to_host[] = {
+      {kEveryPage, L"D:\\NODE\\NODELIST.282", "D:\\NODE\\NODELIST.282"},
+      {1252, L"\x00e9t\x00e9.txt", "\xe9t\xe9.txt"},
+      {CP_UTF8, L"", "\xff.txt"},      // no UTF-8
+      {CP_UTF8, L"", "\xc3"},          // cut short
+      {CP_UTF8, L"", "\xc0\xae.txt"},  // an overlong "."
+  };
+  int failures = 0, ran = 0;
+  for (const Row& row : to_dos) {
+    if (row.page != kEveryPage && row.page != page) continue;
+    ++ran;
+    std::string bytes;
+    bool exact = tovrel::ToDosText(row.wide, &bytes);
+    if (exact != (row.bytes != nullptr) || (exact && bytes != row.bytes)) {
+      std::printf("ToDosText(%s): %s\n", Show(row.wide).c_str(),
+                  exact ? bytes.c_str() : "refused");
+      ++failures;
+    }
+  }
+  for (const Row& row : to_host) {
+    if (row.page != kEveryPage && row.page != page) continue;
+    ++ran;
+    std::wstring wide;
+    bool exact = tovrel::ToHostText(row.bytes, &wide);
+    bool want = !row.wide.empty() || *row.bytes == '\0';
+    if (exact != want || (exact && wide != row.wide)) {
+      std::printf("ToHostText(%s): %s\n", row.bytes,
+                  exact ? Show(wide).c_str() : "refused");
+      ++failures;
+    }
+  }
+  std::printf("code page %u: %d rows, %d failed\n", page, ran, failures);
+  return failures == 0 ? 0 : 1;
+}
