@@ -52,4 +52,21 @@ bool ToHostText(std::string_view bytes, std::wstring* wide) {
          back == bytes;
 }
 
+std::string ToDosArgument(std::wstring_view wide) {
+  std::string bytes;
+  if (ToDosText(wide, &bytes)) return bytes;
+  bytes.clear();
+  for (size_t i = 0; i < wide.size();) {
+    // One character: a surrogate pair, or one unit.
+    size_t n = IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() &&
+                       IS_LOW_SURROGATE(wide[i + 1])
+                   ? 2
+                   : 1;
+    std::string one;
+    bytes += ToDosText(wide.substr(i, n), &one) ? one : "\"";
+    i += n;
+  }
+  return bytes;
+}
+
 }  // namespace tovrel

@@ -14,6 +14,11 @@ namespace tovrel {
 bool ToDosText(std::wstring_view wide, std::string* bytes);
 bool ToHostText(std::string_view bytes, std::wstring* wide);
 
+// An argument as the driver sees it: each character that has no exact form
+// becomes a double quote, which no file name holds and which is never
+// handed to the command processor, so the argument names nothing.
+std::string ToDosArgument(std::wstring_view wide);
+
 }  // namespace tovrel
 
 #endif  // TOVREL_DOS_SERVICES_HOST_TEXT_WIN32_H_

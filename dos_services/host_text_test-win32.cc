@@ -54,6 +54,16 @@ int main() {
       {CP_UTF8, L"", "\xc3"},          // cut short
       {CP_UTF8, L"", "\xc0\xae.txt"},  // an overlong "."
   };
+  // The characters without an exact form become double quotes.
+  const Row to_argument[] = {
+      {kEveryPage, L"d:\\node\\", "d:\\node\\"},
+      {kEveryPage,
+       std::wstring(L"a\xd800"
+                    L"b"),
+       "a\"b"},
+      {1252, L"d:\\\xff4eode", "d:\\\"ode"},
+      {1252, L"\x00e9\xd83d\xde00.txt", "\xe9\".txt"},  // one per character
+  };
   int failures = 0, ran = 0;
   for (const Row& row : to_dos) {
     if (row.page != kEveryPage && row.page != page) continue;
@@ -75,6 +85,16 @@ int main() {
     if (exact != want || (exact && wide != row.wide)) {
       std::printf("ToHostText(%s): %s\n", row.bytes,
                   exact ? Show(wide).c_str() : "refused");
+      ++failures;
+    }
+  }
+  for (const Row& row : to_argument) {
+    if (row.page != kEveryPage && row.page != page) continue;
+    ++ran;
+    std::string bytes = tovrel::ToDosArgument(row.wide);
+    if (bytes != row.bytes) {
+      std::printf("ToDosArgument(%s): %s\n", Show(row.wide).c_str(),
+                  bytes.c_str());
       ++failures;
     }
   }

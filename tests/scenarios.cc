@@ -727,6 +727,21 @@ std::vector<Scenario> Scenarios() {
        "",
        {},
        kWindowsOnly},  // Wine keeps short names
+      {"destination typed with a fullwidth letter names nothing",
+       {kNew282,
+        {"node/NODELIST.275", "275"},
+        {"\xef\xbd\x8eode/NODELIST.275", "275"}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\\xef\xbd\x8eode", "-r"},
+       scan_in + Check("D:\\\"ODE", src282) +
+           Calling("copy " + src282 + " D:\\\"ODE") +
+           "\nThe name D:\\\"ODE cannot be passed to the command processor" +
+           kCouldNotLoad,
+       4,
+       {{"node/NODELIST.275", "275"}, {"\xef\xbd\x8eode/NODELIST.275", "275"}},
+       {"node/NODELIST.282", "\xef\xbd\x8eode/NODELIST.282"},
+       "",
+       {},
+       kWindowsOnly},  // a POSIX argument is its bytes
       {"working directory with a fullwidth letter has no DOS name",
        {{"\xef\xbd\x97ork/N.1", "new", T(2024, 2, 1)},
         {"work/N.1", "old", T(2024, 1, 1)},
