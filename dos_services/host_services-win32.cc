@@ -224,7 +224,9 @@ class WindowsServices : public DosServices {
       if (n == 0 || n >= MAX_PATH) return false;
       program_ = std::wstring(system, n) + L"\\cmd.exe";
     }
-    if (GetFileAttributesW(program_.c_str()) == INVALID_FILE_ATTRIBUTES)
+    DWORD attributes = GetFileAttributesW(program_.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
       return false;
     // /D: no AutoRun commands from the registry before ours. /V:OFF: "!"
     // stays itself even where delayed expansion is on by default. /S: the
