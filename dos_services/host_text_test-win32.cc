@@ -32,24 +32,24 @@ std::string Show(std::wstring_view wide) {
 
 int main() {
   const UINT page = GetACP();
-  // Each a name that best fit would turn into another one.
+  const std::wstring lone_surrogate = {L'a', wchar_t(0xd800), L'b'};
+  // Each refused name is one that best fit would turn into another.
   const Row to_dos[] = {
       {kEveryPage, L"NODELIST.282", "NODELIST.282"},
       {kEveryPage, L"", ""},
-      {kEveryPage,
-       std::wstring(L"a\xd800"
-                    L"b"),
-       nullptr},                              // lone surrogate
-      {1252, L"\xff4eodelist.999", nullptr},  // fullwidth n, not "n"
-      {1252, L"\x0141odz.txt", nullptr},      // L with stroke, not "L"
-      {1252, L"\x221e.txt", nullptr},         // infinity, not "8"
-      {1252, L"\x00e9t\x00e9.txt", "\xe9t\xe9.txt"},
-      {CP_UTF8, L"\xff4eodelist.999", "\xef\xbd\x8eodelist.999"},
-      {932, L"\xff4eodelist.999", "\x82\x8eodelist.999"},
+      {kEveryPage, lone_surrogate, nullptr},
+      {1252, L"\uff4eodelist.999", nullptr},  // fullwidth n, not "n"
+      {1252, L"\u0141odz.txt", nullptr},      // L with stroke, not "L"
+      {1252, L"\u221e.txt", nullptr},         // infinity, not "8"
+      {1252, L"..\uff3cx", nullptr},          // fullwidth "\\", no separator
+      {1252, L"a\u2215b", nullptr},           // division slash, not "/"
+      {1252, L"\u00e9t\u00e9.txt", "\xe9t\xe9.txt"},
+      {CP_UTF8, L"\uff4eodelist.999", "\xef\xbd\x8eodelist.999"},
+      {932, L"\uff4eodelist.999", "\x82\x8eodelist.999"},
   };
   const Row to_host[] = {
       {kEveryPage, L"D:\\NODE\\NODELIST.282", "D:\\NODE\\NODELIST.282"},
-      {1252, L"\x00e9t\x00e9.txt", "\xe9t\xe9.txt"},
+      {1252, L"\u00e9t\u00e9.txt", "\xe9t\xe9.txt"},
       {CP_UTF8, L"", "\xff.txt"},      // no UTF-8
       {CP_UTF8, L"", "\xc3"},          // cut short
       {CP_UTF8, L"", "\xc0\xae.txt"},  // an overlong "."
@@ -57,12 +57,9 @@ int main() {
   // The characters without an exact form become double quotes.
   const Row to_argument[] = {
       {kEveryPage, L"d:\\node\\", "d:\\node\\"},
-      {kEveryPage,
-       std::wstring(L"a\xd800"
-                    L"b"),
-       "a\"b"},
-      {1252, L"d:\\\xff4eode", "d:\\\"ode"},
-      {1252, L"\x00e9\xd83d\xde00.txt", "\xe9\".txt"},  // one per character
+      {kEveryPage, lone_surrogate, "a\"b"},
+      {1252, L"d:\\\uff4eode", "d:\\\"ode"},
+      {1252, L"\u00e9\U0001f600.txt", "\xe9\".txt"},  // one per character
   };
   int failures = 0, ran = 0;
   for (const Row& row : to_dos) {
