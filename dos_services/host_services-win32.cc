@@ -8,10 +8,10 @@
 #include <string>
 
 #include "dos_services/command_line.h"
-#include "dos_services/device_name.h"
 #include "dos_services/dos_services.h"
 #include "dos_services/host_text-win32.h"
 #include "dos_services/match_list.h"
+#include "dos_services/windows_name.h"
 
 namespace tovrel {
 
@@ -36,8 +36,11 @@ bool IsDevice(std::wstring_view path) {
 // The name DOS knows an entry by: its own name when that converts exactly
 // and is 8.3, else its short name where the volume keeps one and that
 // converts exactly. A device's name is no file's: opening it opens the
-// device.
+// device. Nor is an entry seen whose own name no path can spell, since
+// cmd.exe's copy would not find it.
 bool DosNameOf(const WIN32_FIND_DATAW& data, std::string* name) {
+  std::wstring_view own = data.cFileName;
+  if (!IsPathName(std::u16string(own.begin(), own.end()))) return false;
   for (const wchar_t* host : {data.cFileName, data.cAlternateFileName}) {
     if (ToDosText(host, name) && IsValidDosName(*name)) return !IsDevice(host);
   }

@@ -742,6 +742,19 @@ std::vector<Scenario> Scenarios() {
        "",
        {},
        kWindowsOnly},  // a POSIX argument is its bytes
+      {"names that no Windows path spells are not seen",
+       {{"in/A.TXT", "a", T(2024, 1, 1)},
+        {"in/B*.TXT", "star", T(2024, 2, 1)},
+        {"in/C.TXT.", "dot", T(2024, 3, 1)},
+        {"in/D.TXT ", "blank", T(2024, 4, 1)},
+        {"node/OLD.TXT", "old"}},
+       {"d:\\in\\*.txt", "d:\\node", "-r"},
+       Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\A.TXT") +
+           Deleted("D:\\NODE\\OLD.TXT") +
+           Calling("copy D:\\IN\\A.TXT D:\\NODE") + kCopied,
+       0,
+       {{"node/A.TXT", "a"}, {"in/D.TXT ", "blank"}},
+       {"node/OLD.TXT"}},
       {"working directory with a fullwidth letter has no DOS name",
        {{"\xef\xbd\x97ork/N.1", "new", T(2024, 2, 1)},
         {"work/N.1", "old", T(2024, 1, 1)},

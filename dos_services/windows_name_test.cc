@@ -1,4 +1,4 @@
-#include "dos_services/device_name.h"
+#include "dos_services/windows_name.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace tovrel {
 namespace {
 
-TEST(DeviceNameTest, LastComponent) {
+TEST(WindowsNameTest, Devices) {
   struct Case {
     std::u16string path;
     bool device;
@@ -50,6 +50,35 @@ TEST(DeviceNameTest, LastComponent) {
   for (const Case& c : cases) {
     EXPECT_EQ(NamesDevice(c.path), c.device)
         << std::string(c.path.begin(), c.path.end());
+  }
+}
+
+TEST(WindowsNameTest, PathNames) {
+  struct Case {
+    std::u16string name;
+    bool path_name;
+  } cases[] = {
+      {u"NODELIST.282", true},
+      {u"longname.text", true},
+      {u"A B.TXT", true},
+      {u"\uff4eodelist.999", true},
+      {u".hidden", true},
+      {u"D.TXT ", false},
+      {u"C.TXT.", false},
+      {u"B*.TXT", false},
+      {u"A?.TXT", false},
+      {u"A:B", false},
+      {u"A\"B", false},
+      {u"A<B>", false},
+      {u"A|B", false},
+      {u"A\\B", false},
+      {u"A/B", false},
+      {u"A\tB", false},
+      {u"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsPathName(c.name), c.path_name)
+        << std::string(c.name.begin(), c.name.end());
   }
 }
 

@@ -1,4 +1,4 @@
-#include "dos_services/device_name.h"
+#include "dos_services/windows_name.h"
 
 #include <string>
 
@@ -37,6 +37,14 @@ bool NamesDevice(std::u16string_view path) {
            upper == u"NUL";
   std::u16string_view port = std::u16string_view(upper).substr(0, 3);
   return (port == u"COM" || port == u"LPT") && IsPortDigit(upper[3]);
+}
+
+bool IsPathName(std::u16string_view name) {
+  constexpr std::u16string_view kForbidden = u"\"*:<>?|\\/";
+  for (char16_t c : name) {
+    if (c < 0x20 || kForbidden.find(c) != kForbidden.npos) return false;
+  }
+  return !name.empty() && name.back() != u'.' && name.back() != u' ';
 }
 
 }  // namespace tovrel
