@@ -36,11 +36,13 @@ bool IsDevice(std::wstring_view path) {
 // The name DOS knows an entry by: its own name when that converts exactly
 // and is 8.3, else its short name where the volume keeps one and that
 // converts exactly. A device's name is no file's: opening it opens the
-// device. Nor is an entry seen whose own name no path can spell, since
-// cmd.exe's copy would not find it.
+// device. cmd.exe's copy opens a file by its own name even when handed the
+// short one, so an entry whose own name names a device, or cannot be spelt
+// in a path, is not seen at all.
 bool DosNameOf(const WIN32_FIND_DATAW& data, std::string* name) {
-  std::wstring_view own = data.cFileName;
-  if (!IsPathName(std::u16string(own.begin(), own.end()))) return false;
+  std::wstring_view own_name = data.cFileName;
+  std::u16string own(own_name.begin(), own_name.end());
+  if (!IsPathName(own) || NamesDevice(own)) return false;
   for (const wchar_t* host : {data.cFileName, data.cAlternateFileName}) {
     if (ToDosText(host, name) && IsValidDosName(*name)) return !IsDevice(host);
   }

@@ -666,6 +666,7 @@ std::vector<Scenario> Scenarios() {
        {kNew282,
         {"mail/in/aux.282", "aux", T(2024, 2, 1)},
         {"mail/in/nul.282", "nul", T(2024, 3, 1)},
+        {"mail/in/aux.2822", "aux2", T(2024, 4, 1)},  // short AUX~...282
         {"node/aux.282", "old aux", T(2023, 1, 1)}},
        {"d:\\mail\\in\\*.282", "d:\\node", "-r"},
        Scan("D:\\MAIL\\IN", "*.282") + check_node + copy_node + kCopied,
