@@ -6,6 +6,7 @@ add_executable(unit_tests
   dos_services/packed_time_test.cc
   dos_services/dos_view_test.cc
   dos_services/command_line_test.cc
+  dos_services/windows_name_test.cc
   driver/join_path_test.cc
   driver/stamp_key_test.cc
   command/copy_file_test.cc)
@@ -30,4 +31,12 @@ if(TOVREL_WINDOWS_EXE)
       ENVIRONMENT "TOVREL_EXE=${TOVREL_WINDOWS_EXE}"
       RUN_SERIAL TRUE
       TIMEOUT 60)
+  set(TOVREL_WINE /usr/lib/wine/wine64 CACHE FILEPATH "Wine's loader")
+  get_filename_component(windows_dir "${TOVREL_WINDOWS_EXE}" DIRECTORY)
+  # In the prefix that the scenarios use.
+  add_test(NAME wine.HostTextTest
+    COMMAND sh -c "WINEPREFIX=\"\${WINEPREFIX:-$0/wineprefix}\" exec \"$1\" \"$0/host_text_test.exe\""
+      ${windows_dir} ${TOVREL_WINE})
+  set_tests_properties(wine.HostTextTest PROPERTIES
+    ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 60)
 endif()
