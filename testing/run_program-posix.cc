@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -68,38 +69,50 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
     result.err = std::string("cannot start ") + args[0];
     return result;
   }
+  // Read until the program itself has ended, not until every copy of the
+  // pipes is closed: what it leaves running (Wine's own services, started
+  // by the first program of a fresh Wine server) may hold them for long.
+  for (int fd : {out_pipe[0], err_pipe[0]})
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   struct pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
-  int open_fds = 2;
+  auto drain = [&] {
+    for (int i = 0; i < 2; ++i) {
+      char buffer[4096];
+      ssize_t n;
+      while (fds[i].fd >= 0 && (n = read(fds[i].fd, buffer, sizeof buffer)) > 0)
+        sinks[i]->append(buffer, size_t(n));
+      if (fds[i].fd >= 0 && n == 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+      }
+    }
+  };
   auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(limit_seconds);
-  while (open_fds > 0) {
+  int status;
+  for (;;) {
+    pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid) {
+      drain();
+      break;
+    }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       kill(-pid, SIGKILL);
-      for (struct pollfd& fd : fds) {
-        if (fd.fd >= 0) close(fd.fd);
+      while (waitpid(pid, &status, 0) < 0) {
       }
+      drain();
       result.err += "[killed after " + std::to_string(limit_seconds) + " s]";
       break;
     }
-    if (poll(fds, 2, int(left.count())) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, size_t(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_fds;
-      }
-    }
+    // Short waits, since the end of the program is not a pipe event.
+    poll(fds, 2, int(std::min<long long>(left.count(), 20)));
+    drain();
   }
-  int status;
-  while (waitpid(pid, &status, 0) < 0) {
+  for (struct pollfd& fd : fds) {
+    if (fd.fd >= 0) close(fd.fd);
   }
   result.exit_code =
       WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
