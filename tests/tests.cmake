@@ -14,8 +14,8 @@ target_link_libraries(testing PUBLIC dos_services)
 target_link_libraries(unit_tests PRIVATE driver command testing GTest::gtest_main)
 gtest_discover_tests(unit_tests)
 
-add_executable(e2e_tests tests/e2e_test.cc tests/e2e_host.cc
-  tests/faults_test.cc testing/run_program-posix.cc)
+add_executable(e2e_tests tests/scenario_test.cc tests/scenarios.cc
+  tests/e2e_host.cc tests/faults_test.cc testing/run_program-posix.cc)
 target_link_libraries(e2e_tests PRIVATE testing GTest::gtest_main)
 add_dependencies(e2e_tests tovrel tovrel-cmd)
 gtest_discover_tests(e2e_tests TEST_PREFIX posix.
