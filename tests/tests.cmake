@@ -31,3 +31,10 @@ if(TOVREL_WINDOWS_EXE)
       RUN_SERIAL TRUE
       TIMEOUT 60)
 endif()
+
+# The manual pages, and what `cmake --install` makes of this build.
+add_test(NAME man.lint
+  COMMAND tests/man_lint.sh man/tovrel.1 man/tovrel-cmd.1
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME install.typical_run
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR})
