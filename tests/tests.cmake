@@ -21,16 +21,22 @@ add_dependencies(e2e_tests tovrel tovrel-cmd)
 gtest_discover_tests(e2e_tests TEST_PREFIX posix.
   PROPERTIES ENVIRONMENT "TOVREL_EXE=$<TARGET_FILE:tovrel>")
 
-# The same scenarios against the Windows build under Wine, one at a time:
-# they share the Wine prefix's drive D:.
-set(TOVREL_WINDOWS_EXE "" CACHE FILEPATH "tovrel.exe to test under Wine")
-if(TOVREL_WINDOWS_EXE)
-  gtest_discover_tests(e2e_tests TEST_PREFIX wine.
-    PROPERTIES
-      ENVIRONMENT "TOVREL_EXE=${TOVREL_WINDOWS_EXE}"
-      RUN_SERIAL TRUE
-      TIMEOUT 60)
-endif()
+# The same scenarios against the Windows builds under Wine, one at a time:
+# they share the Wine prefix's drive D:. Wine's loader starts a 32-bit
+# program with its 32-bit half.
+set(TOVREL_WINDOWS_EXE "" CACHE FILEPATH "64-bit tovrel.exe to test under Wine")
+set(TOVREL_WINDOWS32_EXE "" CACHE FILEPATH "32-bit tovrel.exe to test under Wine")
+function(add_wine_scenarios prefix exe)
+  if(exe)
+    gtest_discover_tests(e2e_tests TEST_PREFIX ${prefix}.
+      PROPERTIES
+        ENVIRONMENT "TOVREL_EXE=${exe}"
+        RUN_SERIAL TRUE
+        TIMEOUT 60)
+  endif()
+endfunction()
+add_wine_scenarios(wine "${TOVREL_WINDOWS_EXE}")
+add_wine_scenarios(wine32 "${TOVREL_WINDOWS32_EXE}")
 
 # The manual pages, and what `cmake --install` makes of this build.
 add_test(NAME man.lint
