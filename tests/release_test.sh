@@ -32,6 +32,7 @@ same "$deb" "./usr/bin/tovrel
 ./usr/share/doc/tovrel/README.md.gz
 ./usr/share/doc/tovrel/changelog.Debian.gz
 ./usr/share/doc/tovrel/copyright
+./usr/share/lintian/overrides/tovrel
 ./usr/share/man/man1/tovrel-cmd.1.gz
 ./usr/share/man/man1/tovrel.1.gz" \
   "$(dpkg-deb -c "$dist/$deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort)"
