@@ -286,6 +286,66 @@ std::vector<Scenario> Scenarios() {
        0,
        {{"dst/X.1", "new", T(2024, 2, 1)}}},
 
+      // A working directory without a DOS name gives its drive no current
+      // directory: what is relative to it names nothing.
+      {"working directory with a backslash in its name is not another",
+       {{"in/X.1", "new", T(2024, 2, 1)},
+        {"a/b/X.0", "keep", T(2024, 1, 1)},
+        {"a\\b/X.0", "mine", T(2024, 1, 1)}},
+       {"d:\\in\\x.*", ".", "-r"},
+       Scan("D:\\IN", "X.*") + Check(".", "D:\\IN\\X.1") +
+           Calling("copy D:\\IN\\X.1 .") +
+           "The system cannot find the path specified.\n"
+           "        0 file(s) copied\n" +
+           kCouldNotLoad,
+       4,
+       {{"a/b/X.0", "keep", T(2024, 1, 1)}, {"a\\b/X.0", "mine"}},
+       {"a/b/X.1", "a\\b/X.1"},
+       "a\\b",
+       {},
+       kPosixOnly},
+      // Its files would be copied by a name that reads back as another.
+      {"relative mask in a working directory without a DOS name",
+       {{"a\\b/X.1", "mine", T(2024, 2, 1)},
+        {"a/b/X.1", "other", T(2024, 1, 1)},
+        Dir("node")},
+       {"x.*", "d:\\node"},
+       Scan("", "X.*") + NoMatch("X.*"),
+       3,
+       {{"a\\b/X.1", "mine"}, {"a/b/X.1", "other"}},
+       {"node/X.1"},
+       "a\\b",
+       {},
+       kPosixOnly},
+
+      // A drive is mapped only to a directory.
+      {"drive mapped to a file is not a drive",
+       {{"in/X.1", "new", T(2024, 2, 1)}, {"efile", "keep"}},
+       {"d:\\in\\x.*", "e:\\", "-r"},
+       Scan("D:\\IN", "X.*") + Check("E:\\", "D:\\IN\\X.1") +
+           Calling("copy D:\\IN\\X.1 E:\\") +
+           "Invalid drive specification\n        0 file(s) copied\n" +
+           kCouldNotLoad,
+       4,
+       {{"efile", "keep"}},
+       {},
+       "",
+       {{"DOSDRIVE_E", "@/efile"}},
+       kPosixOnly},
+      {"drive mapped to a missing path is not a drive",
+       {{"in/X.1", "new", T(2024, 2, 1)}},
+       {"d:\\in\\x.*", "e:\\"},
+       Scan("D:\\IN", "X.*") + Check("E:\\", "D:\\IN\\X.1") +
+           Calling("copy D:\\IN\\X.1 E:\\") +
+           "Invalid drive specification\n        0 file(s) copied\n" +
+           kCouldNotLoad,
+       4,
+       {},
+       {"nothing"},
+       "",
+       {{"DOSDRIVE_E", "@/nothing"}},
+       kPosixOnly},
+
       // The destination check.
       {"equal destination, nothing deleted even with -r",
        {kOld275,
@@ -392,6 +452,32 @@ std::vector<Scenario> Scenarios() {
        "work",
        {},
        kPosixOnly},  // cmd.exe's copy takes no empty destination
+
+      // A destination typed as a directory is never a file of that name.
+      {"destination typed as a directory over a file",
+       {{"in/X.1", "new", T(2024, 2, 1)}, {"NODE", "keep", T(2024, 1, 1)}},
+       {"d:\\in\\x.*", "d:\\node\\\\"},
+       Scan("D:\\IN", "X.*") + Check("D:\\NODE\\\\", "D:\\IN\\X.1") +
+           Calling("copy D:\\IN\\X.1 D:\\NODE\\") +
+           "Invalid directory\n        0 file(s) copied\n" + kCouldNotLoad,
+       4,
+       {{"NODE", "keep", T(2024, 1, 1)}},
+       {},
+       "",
+       {},
+       kPosixOnly},  // the rule of the bundled command processor
+      {"destination typed as a directory that is not there",
+       {{"in/X.1", "new", T(2024, 2, 1)}},
+       {"d:\\in\\x.*", "d:\\node\\\\"},
+       Scan("D:\\IN", "X.*") + Check("D:\\NODE\\\\", "D:\\IN\\X.1") +
+           Calling("copy D:\\IN\\X.1 D:\\NODE\\") +
+           "Invalid directory\n        0 file(s) copied\n" + kCouldNotLoad,
+       4,
+       {},
+       {"NODE"},
+       "",
+       {},
+       kPosixOnly},
 
       // Purge.
       {"-R in capitals purges",
