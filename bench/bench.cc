@@ -1,8 +1,9 @@
-// tovrel-bench SCRATCH [ROUNDS]: builds its fixtures under SCRATCH (kept for
-// the next run), measures tovrel beside the practical-limit reference and
-// what users would otherwise script, round by round, and prints one table
-// of median per-round ratios. Writes the table, the plot data and the plot
-// to SCRATCH/out.
+// tovrel-bench SCRATCH [ROUNDS [PART...]]: builds its fixtures under SCRATCH
+// (kept for the next run), measures tovrel beside the practical-limit
+// reference and what users would otherwise script, round by round, and
+// prints one table of median per-round ratios. Writes the table, the plot
+// data and the plot to SCRATCH/out. The parts are scan, copy and purge; all
+// of them by default.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -175,35 +177,76 @@ ScanFixture MakeScanFixture(const fs::path& root, int files) {
   return f;
 }
 
+// A directory of `entries` names in lower case, one of them the
+// destination "node"; its DOS name typed in capitals.
+std::string MakePurgeParent(const fs::path& root, int entries) {
+  std::string name = "purge" + std::to_string(entries);
+  fs::path dir = root / name;
+  if (!fs::exists(dir / "node")) {
+    fs::create_directories(dir);
+    for (int k = 1; k < entries; ++k) {
+      char file[16];
+      std::snprintf(file, sizeof file, "f%07d", k);
+      MakeFile(dir / file, 1500000000);
+    }
+    fs::create_directories(dir / "node");
+  }
+  for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return "D:\\" + name + "\\NODE";
+}
+
+// The purge of 1,000 files from a directory whose parent holds 100,000
+// entries, against the same purge beside 99 others. Each deletion names
+// the destination again, typed in another case than the host's.
+std::string PurgeRow(const fs::path& root, const std::string& tovrel,
+                     int rounds) {
+  fs::create_directories(root / "pin");
+  MakeFile(root / "pin" / "nodelist.new", 1700000000);
+  std::vector<Command> commands;
+  for (int entries : {100, 100000}) {
+    std::string destination = MakePurgeParent(root, entries);
+    fs::path node = root / ("purge" + std::to_string(entries)) / "node";
+    auto refill = [node] {
+      fs::remove_all(node);
+      fs::create_directories(node);
+      for (int k = 0; k < 1000; ++k) {
+        char file[16];
+        std::snprintf(file, sizeof file, "nodelist.%03d", k);
+        MakeFile(node / file, 1600000000);
+      }
+    };
+    commands.push_back({std::to_string(entries),
+                        {tovrel, "D:\\PIN\\NODELIST.*", destination, "-r"},
+                        refill});
+  }
+  std::fprintf(stderr, "purge: 1,000 files, %d rounds ...\n", rounds);
+  Samples s = Measure(commands, rounds);
+  char row[512];
+  std::snprintf(row, sizeof row,
+                "\n| purge 1,000 files, path in capitals | parent of 100,000 "
+                "/ parent of 100 | seconds, 100,000 | seconds, 100 |\n"
+                "|---|---|---|---|\n| | %.2f | %.3f | %.3f |\n",
+                MedianRatio(s, "100000", "100"), MedianSeconds(s, "100000"),
+                MedianSeconds(s, "100"));
+  return row;
+}
+
 std::string FindPipeline(const fs::path& dir, const std::string& glob) {
   return "find " + dir.string() + " -maxdepth 1 -name '" + glob +
          "' -printf '%T@ %p\\n' | sort -n | tail -1";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: tovrel-bench SCRATCH [ROUNDS]\n");
-    return 2;
-  }
-  fs::path scratch = fs::absolute(argv[1]);
-  int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
-  fs::path root = scratch / "d";
-  fs::path out = scratch / "out";
-  fs::create_directories(root);
-  fs::create_directories(out);
-  setenv("DOSDRIVE_D", root.c_str(), 1);
-  unsetenv("COMSPEC");
-  const std::string tovrel = TOVREL_EXE, reference = REFERENCE_EXE;
-
+// The scan against directory size, its plot and the peak memory.
+void ScanTable(const fs::path& root, const fs::path& out,
+               const std::string& tovrel, const std::string& reference,
+               int rounds, std::ostringstream* table_out) {
   std::fprintf(stderr, "making fixtures in %s ...\n", root.c_str());
   std::vector<ScanFixture> fixtures;
   for (int files : {1, 1000, 100000, 1000000})
     fixtures.push_back(MakeScanFixture(root, files));
   fs::create_directories(root / "OUT");
 
-  std::ostringstream table;
+  std::ostringstream& table = *table_out;
   table << "| fixture | tovrel (2) / ref | tovrel (0) / ref | "
            "ref' / ref (A/A) | find / ref | find / tovrel (2) |\n"
         << "|---|---|---|---|---|---|\n";
@@ -264,8 +307,31 @@ int main(int argc, char** argv) {
   }
   plot.close();
 
-  // The copy: 1 GiB through the bundled command processor, against cp and
-  // sync of the same file.
+  char row[512];
+  std::snprintf(row, sizeof row,
+                "\nPeak resident memory, tovrel (2): %.0f KiB with one file, "
+                "%.0f KiB with 1,000,000 matches: %.1f bytes per match.\n",
+                rss_one, rss_million, (rss_million - rss_one) * 1024 / 1000000);
+  table << row;
+
+  std::ofstream gp(out / "scan.gp");
+  gp << "set terminal png size 800,500\n"
+     << "set output '" << (out / "scan.png").string() << "'\n"
+     << "set title 'Scan with 100 matches: median time against directory "
+        "size'\n"
+     << "set logscale xy\nset xlabel 'files in the directory'\n"
+     << "set ylabel 'seconds'\nset key left top\nset grid\n"
+     << "plot '" << (out / "scan.dat").string()
+     << "' using 1:2 with linespoints title 'tovrel (errorlevel 2)', "
+     << "'' using 1:3 with linespoints title 'reference (readdir + fstatat)', "
+     << "'' using 1:4 with linespoints title 'find | sort | tail'\n";
+  gp.close();
+}
+
+// 1 GiB through the bundled command processor, against cp and sync of the
+// same file.
+std::string CopyRow(const fs::path& root, const std::string& tovrel,
+                    int rounds) {
   fs::create_directories(root / "BIG");
   fs::create_directories(root / "BIGOUT");
   fs::path big = root / "BIG" / "BIG.DAT";
@@ -289,18 +355,42 @@ int main(int argc, char** argv) {
                 "cp' / cp (A/A) |\n|---|---|---|\n| | %.3f | %.3f |\n",
                 MedianRatio(c, "tovrel (0)", "cp"),
                 MedianRatio(c, "cp'", "cp"));
-  table << row;
-  std::snprintf(row, sizeof row,
-                "\nPeak resident memory, tovrel (2): %.0f KiB with one file, "
-                "%.0f KiB with 1,000,000 matches: %.1f bytes per match.\n",
-                rss_one, rss_million, (rss_million - rss_one) * 1024 / 1000000);
-  table << row;
+  return row;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: tovrel-bench SCRATCH [ROUNDS [PART...]]\n");
+    return 2;
+  }
+  fs::path scratch = fs::absolute(argv[1]);
+  int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
+  std::vector<std::string> parts(argv + std::min(argc, 3), argv + argc);
+  auto wanted = [&parts](const std::string& part) {
+    return parts.empty() ||
+           std::find(parts.begin(), parts.end(), part) != parts.end();
+  };
+  fs::path root = scratch / "d";
+  fs::path out = scratch / "out";
+  fs::create_directories(root);
+  fs::create_directories(out);
+  setenv("DOSDRIVE_D", root.c_str(), 1);
+  unsetenv("COMSPEC");
+  const std::string tovrel = TOVREL_EXE, reference = REFERENCE_EXE;
+
+  std::ostringstream table;
+  if (wanted("scan")) ScanTable(root, out, tovrel, reference, rounds, &table);
+  if (wanted("copy")) table << CopyRow(root, tovrel, rounds);
+  if (wanted("purge")) table << PurgeRow(root, tovrel, rounds);
   // The programs' sizes; TOVREL.COM's when tools/bench has built it.
   table << "\n| program | bytes |\n|---|---|\n";
   std::vector<fs::path> programs = {
       tovrel, fs::path(tovrel).parent_path() / "tovrel-cmd"};
   if (const char* com = std::getenv("TOVREL_COM")) programs.push_back(com);
   for (const fs::path& program : programs) {
+    char row[256];
     std::snprintf(row, sizeof row, "| %s | %ju |\n", program.filename().c_str(),
                   static_cast<uintmax_t>(fs::file_size(program)));
     table << row;
@@ -308,17 +398,5 @@ int main(int argc, char** argv) {
 
   std::ofstream(out / "table.md") << table.str();
   std::fputs(table.str().c_str(), stdout);
-  std::ofstream gp(out / "scan.gp");
-  gp << "set terminal png size 800,500\n"
-     << "set output '" << (out / "scan.png").string() << "'\n"
-     << "set title 'Scan with 100 matches: median time against directory "
-        "size'\n"
-     << "set logscale xy\nset xlabel 'files in the directory'\n"
-     << "set ylabel 'seconds'\nset key left top\nset grid\n"
-     << "plot '" << (out / "scan.dat").string()
-     << "' using 1:2 with linespoints title 'tovrel (errorlevel 2)', "
-     << "'' using 1:3 with linespoints title 'reference (readdir + fstatat)', "
-     << "'' using 1:4 with linespoints title 'find | sort | tail'\n";
-  gp.close();
   return 0;
 }

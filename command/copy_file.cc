@@ -96,6 +96,21 @@ int CopyData(int in, int out, bool* read_failed) {
   }
 }
 
+// The permission bits of the file that a copy replaces, and its owner and
+// group where the copier may give them (as root). Never set-user-ID or
+// set-group-ID: those would lend the old owner's rights to the new
+// content. Where the new file cannot keep the old group, the group bits are
+// cut to what all others had, since they now admit another group.
+mode_t TakeOver(int fd, const struct stat& old) {
+  mode_t mode = old.st_mode & 0777;
+  if (fchown(fd, old.st_uid, old.st_gid) == 0) return mode;
+  struct stat now;
+  if (fchown(fd, uid_t(-1), old.st_gid) == 0 ||
+      (fstat(fd, &now) == 0 && now.st_gid == old.st_gid))
+    return mode;
+  return (mode & 0707) | (mode & ((mode & 07) << 3));
+}
+
 std::string DirectoryOf(const std::string& host_path) {
   size_t slash = host_path.rfind('/');
   if (slash == 0) return "/";
@@ -134,9 +149,8 @@ bool CopyAtomically(const CopyPlan& plan, std::string* error) {
 
   mode_t mode = 0666;
   struct stat old;
-  if (stat(plan.target.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
+  bool replacing = stat(plan.target.c_str(), &old) == 0;
+  if (!replacing) {
     mode_t mask = umask(0);
     umask(mask);
     mode &= ~mask;
@@ -144,6 +158,7 @@ bool CopyAtomically(const CopyPlan& plan, std::string* error) {
 
   bool read_failed = false;
   int failure = CopyData(in, out, &read_failed);
+  if (failure == 0 && replacing) mode = TakeOver(out, old);
   struct timespec times[2] = {st.st_atim, st.st_mtim};
   if (failure == 0 && fchmod(out, mode) != 0) failure = errno;
   if (failure == 0 && futimens(out, times) != 0) failure = errno;
@@ -179,7 +194,9 @@ CopyPlan PlanCopy(const DosView& view, const std::string& source,
     plan.error = "Invalid drive specification";
     return plan;
   }
-  if (!view.Resolve(source, DosView::Last::kMustExist, &plan.source) ||
+  // A trailing separator names a directory, never the file before it.
+  if ((!source.empty() && IsSeparator(source.back())) ||
+      !view.Resolve(source, DosView::Last::kMustExist, &plan.source) ||
       stat(plan.source.c_str(), &src) != 0 || !S_ISREG(src.st_mode)) {
     plan.error = "File not found - " + source;
     return plan;
@@ -203,6 +220,10 @@ CopyPlan PlanCopy(const DosView& view, const std::string& source,
       plan.error = "The system cannot find the path specified.";
       return plan;
     }
+  } else if (!destination.empty() && IsSeparator(destination.back())) {
+    // Typed as a directory: never a file of that name.
+    plan.error = "Invalid directory";
+    return plan;
   } else {
     struct stat parent;
     std::string dir = DirectoryOf(host);

@@ -24,15 +24,24 @@ std::string JoinHost(const std::string& root,
   return path;
 }
 
+std::string Below(const std::string& dir, const std::string& name) {
+  std::string path = dir;
+  if (path.back() != '/') path += '/';
+  return path += name;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // The entry of `dir` that `name` names: exact bytes first, else the first
 // case-blind match in byte order.
-bool LookUp(const std::string& dir, const std::string& name,
-            std::string* found) {
+bool LookUp(const std::string& dir, const std::string& name, std::string* found,
+            bool* exact) {
   struct stat st;
-  std::string exact = dir;
-  if (exact.back() != '/') exact += '/';
-  exact += name;
-  if (lstat(exact.c_str(), &st) == 0) {
+  *exact = lstat(Below(dir, name).c_str(), &st) == 0;
+  if (*exact) {
     *found = name;
     return true;
   }
@@ -48,6 +57,11 @@ bool LookUp(const std::string& dir, const std::string& name,
   }
   closedir(d);
   return any;
+}
+
+// A name that reads back as this one component of a DOS path.
+bool NamesOneComponent(std::string_view name) {
+  return name.find_first_of("\\*?") == std::string_view::npos;
 }
 
 }  // namespace
@@ -69,11 +83,20 @@ DosView::DosView(std::array<std::string, 26> drives, std::string_view cwd)
       on_drive = true;
     }
   }
+  // Outside every drive, or unknown: the current drive is C: and has no
+  // current directory, so that a relative path names nothing rather than
+  // the drive's root.
+  has_current_dir_ = on_drive;
   if (!on_drive) return;
   std::string_view rest = cwd.substr(best);
   while (!rest.empty()) {
     size_t slash = rest.find('/');
     std::string_view part = rest.substr(0, slash);
+    if (!NamesOneComponent(part)) {
+      has_current_dir_ = false;
+      current_dir_.clear();
+      return;
+    }
     if (!part.empty()) current_dir_.emplace_back(part);
     if (slash == std::string_view::npos) break;
     rest.remove_prefix(slash + 1);
@@ -88,13 +111,19 @@ DosView DosView::FromEnvironment() {
     name.back() = char('A' + i);
     const char* value = std::getenv(name.c_str());
     if (value == nullptr || *value == '\0') continue;
-    // Compared with the resolved working directory, so resolved alike.
+    // Only an existing directory maps a drive: a copy to the root of one
+    // that named a file would write over the file, or create one in place
+    // of a missing path. Resolved like the working directory it is
+    // compared with.
     char* real = realpath(value, nullptr);
-    drives[i] = real != nullptr ? real : value;
+    drives[i] = real != nullptr && IsDirectory(real) ? real : "";
     std::free(real);
   }
+  // A working directory that was removed or cannot be read back is not
+  // known.
   char* cwd = getcwd(nullptr, 0);
-  DosView view(std::move(drives), cwd != nullptr ? cwd : "");
+  DosView view(std::move(drives),
+               cwd != nullptr && cwd[0] == '/' ? cwd : std::string_view());
   std::free(cwd);
   return view;
 }
@@ -102,6 +131,7 @@ DosView DosView::FromEnvironment() {
 bool DosView::CurrentDirectory(char drive, std::string* out) const {
   int index = drive == 0 ? current_drive_ : DosUpper(drive) - 'A';
   if (index < 0 || index >= 26 || drives_[index].empty()) return false;
+  if (index == current_drive_ && !has_current_dir_) return false;
   *out = {char('A' + index), ':', '\\'};
   if (index != current_drive_) return true;
   for (size_t i = 0; i < current_dir_.size(); ++i) {
@@ -126,38 +156,116 @@ bool DosView::DriveMapped(std::string_view dos_path) const {
   return drive >= 0 && !drives_[drive].empty();
 }
 
+// A hit stats each directory looked in and the directory itself: a changed
+// directory has a new change time, a replaced one a new inode, a removed
+// one fails. A name found by a case-blind read is checked for an entry of
+// the exact bytes typed, which would now win. What goes unseen is a new
+// case-blind twin earlier in byte order made within the same tick of the
+// file system's clock as an earlier change of that directory; the next
+// miss sees it.
+bool DosView::StepStillHolds(const Step& step) const {
+  struct stat st;
+  if (stat(step.dir.c_str(), &st) != 0 || uint64_t(st.st_dev) != step.dev ||
+      uint64_t(st.st_ino) != step.ino ||
+      int64_t(st.st_ctim.tv_sec) != step.ctime_sec ||
+      int64_t(st.st_ctim.tv_nsec) != step.ctime_nsec)
+    return false;
+  return step.exact || lstat(Below(step.dir, step.typed).c_str(), &st) != 0;
+}
+
+size_t DosView::FromCache(int drive, bool relative, const std::string& root,
+                          const std::vector<std::string_view>& typed,
+                          std::vector<std::string>* parts) const {
+  if (cache_.drive != drive || cache_.relative != relative) return 0;
+  size_t k = 0;
+  while (k < typed.size() && k < cache_.typed.size() &&
+         typed[k] == cache_.typed[k] && StepStillHolds(cache_.steps[k]))
+    ++k;
+  if (k == 0) return 0;
+  std::vector<std::string> found = *parts;
+  found.insert(found.end(), cache_.parts.begin(), cache_.parts.begin() + k);
+  if (!IsDirectory(JoinHost(root, found))) return 0;
+  *parts = std::move(found);
+  return k;
+}
+
 bool DosView::Resolve(std::string_view dos_path, Last last,
                       std::string* host) const {
   int drive = DriveOf(&dos_path);
   if (drive < 0 || drives_[drive].empty()) return false;
   const std::string& root = drives_[drive];
-  std::vector<std::string> parts;
-  if (dos_path.empty() || !IsSeparator(dos_path[0])) {
-    if (drive == current_drive_) parts = current_dir_;
-  }
+  bool relative = drive == current_drive_ &&
+                  (dos_path.empty() || !IsSeparator(dos_path[0]));
+  if (relative && !has_current_dir_) return false;
+
+  std::vector<std::string_view> typed;
+  bool plain = true;  // no "." or ".."
   while (!dos_path.empty()) {
     size_t end = 0;
     while (end < dos_path.size() && !IsSeparator(dos_path[end])) ++end;
     std::string_view part = dos_path.substr(0, end);
     while (end < dos_path.size() && IsSeparator(dos_path[end])) ++end;
     dos_path.remove_prefix(end);
-    bool is_last = dos_path.empty();
+    if (part.empty()) continue;
+    if (part.find_first_of("*?") != std::string_view::npos) return false;
+    if (part == "." || part == "..") plain = false;
+    typed.push_back(part);
+  }
 
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
+  std::vector<std::string> parts;
+  if (relative) parts = current_dir_;
+  // The directories that plain components name can come from the cache,
+  // as far as they agree with it, and go into it.
+  size_t next = plain ? FromCache(drive, relative, root, typed, &parts) : 0;
+  bool record = plain;
+  for (size_t i = next; i < typed.size(); ++i) {
+    std::string_view part = typed[i];
+    bool is_last = i + 1 == typed.size();
+    std::string dir = JoinHost(root, parts);
+    if (part == "." || part == "..") {
+      // Only a directory holds these entries.
+      if (!IsDirectory(dir)) return false;
+      if (part == ".." && !parts.empty()) parts.pop_back();
       continue;
     }
-    if (part.find_first_of("*?") != std::string_view::npos) return false;
+    Step step;
+    struct stat st;
+    // Taken before the directory is read, so that a change while it is
+    // read shows.
+    record = record && stat(dir.c_str(), &st) == 0;
+    if (record) {
+      step.dev = uint64_t(st.st_dev);
+      step.ino = uint64_t(st.st_ino);
+      step.ctime_sec = int64_t(st.st_ctim.tv_sec);
+      step.ctime_nsec = int64_t(st.st_ctim.tv_nsec);
+    }
     std::string name(part), found;
-    if (LookUp(JoinHost(root, parts), name, &found)) {
+    if (LookUp(dir, name, &found, &step.exact)) {
       parts.push_back(std::move(found));
     } else if (is_last && last == Last::kMayBeMissing) {
       parts.push_back(std::move(name));
+      break;
     } else {
       return false;
     }
+    // Only directories go into the cache.
+    record = record && (!is_last || IsDirectory(JoinHost(root, parts)));
+    if (!record) continue;
+    if (i == next) {
+      cache_.drive = drive;
+      cache_.relative = relative;
+      cache_.typed.resize(next);
+      cache_.parts.resize(next);
+      cache_.steps.resize(next);
+    }
+    step.dir = std::move(dir);
+    step.typed = std::move(name);
+    cache_.typed.push_back(step.typed);
+    cache_.parts.push_back(parts.back());
+    cache_.steps.push_back(std::move(step));
   }
+  // The root or the current directory itself, which may have gone.
+  if (typed.empty() && !IsDirectory(JoinHost(root, parts))) return false;
   *host = JoinHost(root, parts);
   return true;
 }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "testing/scratch_dir.h"
 
 namespace tovrel {
@@ -40,11 +42,36 @@ TEST(DosViewTest, CurrentDirectory) {
   ASSERT_TRUE(view.CurrentDirectory('D', &text));
   EXPECT_EQ(text, "D:\\mail\\in");
   EXPECT_FALSE(view.CurrentDirectory('E', &text));
+}
 
-  // C: mapped away from the working directory: C:\ is current.
-  drives[2] = "/srv/c";
-  ASSERT_TRUE(DosView(drives, "/tmp/x").CurrentDirectory(0, &text));
-  EXPECT_EQ(text, "C:\\");
+// A working directory that is unknown, lies outside every drive or holds a
+// name that no DOS path can spell has no DOS name: its drive is current but
+// has no current directory. The other drives sit at their roots.
+TEST(DosViewTest, WorkingDirectoryWithoutDosName) {
+  std::array<std::string, 26> drives = Drives("/srv/fido");
+  struct Case {
+    const char* cwd;
+    char current;
+    const char* map_c = "/";
+  } cases[] = {
+      {"", 'C'},  // removed, or not read back
+      {"/srv/fido/a\\b", 'D'},
+      {"/srv/fido/mail/a\\b/in", 'D'},
+      {"/srv/fido/a*b", 'D'},
+      {"/srv/fido/a?", 'D'},
+      {"/tmp/a\\b", 'C'},
+      {"/tmp/x", 'C', "/srv/c"},  // outside every drive
+  };
+  for (const Case& c : cases) {
+    drives[2] = c.map_c;
+    DosView view(drives, c.cwd);
+    std::string text = "untouched";
+    EXPECT_FALSE(view.CurrentDirectory(0, &text)) << c.cwd << ": " << text;
+    EXPECT_FALSE(view.CurrentDirectory(c.current, &text)) << c.cwd;
+    char other = c.current == 'C' ? 'D' : 'C';
+    ASSERT_TRUE(view.CurrentDirectory(other, &text)) << c.cwd;
+    EXPECT_EQ(text, std::string(1, other) + ":\\") << c.cwd;
+  }
 }
 
 TEST(DosViewTest, LongestMappedPrefixWins) {
@@ -97,6 +124,15 @@ TEST_F(ResolveTest, Table) {
       {"D:\\MAIL\\IN\\*.*", nullptr, DosView::Last::kMayBeMissing},
       {"E:\\X", nullptr},  // unmapped
       {"1:\\X", nullptr},
+      // "." and ".." only after a directory.
+      {"D:\\NODE\\ONLY.TXT\\.", nullptr},
+      {"D:\\NODE\\ONLY.TXT\\..", nullptr},
+      {"D:\\NODE\\ONLY.TXT\\..\\ONLY.TXT", nullptr},
+      {"D:\\NODE\\ONLY.TXT\\..\\NEW.TXT", nullptr,
+       DosView::Last::kMayBeMissing},
+      {"D:\\NODE\\.\\ONLY.TXT", "/node/only.txt"},
+      // A trailing separator is the copier's to judge.
+      {"D:\\NODE\\ONLY.TXT\\", "/node/only.txt"},
   };
   // "MAIL" is taken as "Mail", first in byte order, and the lookup goes on
   // from there without trying "mail" as well.
@@ -111,6 +147,107 @@ TEST_F(ResolveTest, Table) {
       EXPECT_EQ(host, d + c.host) << c.dos;
     }
   }
+}
+
+TEST_F(ResolveTest, RelativePathsWithoutCurrentDirectory) {
+  dir_.MakeDir("a\\b");
+  DosView view = View("/a\\b");
+  const std::string d = dir_.path();
+  struct Case {
+    const char* dos;
+    const char* host;  // below the scratch dir; null when it fails
+    DosView::Last last = DosView::Last::kMustExist;
+  } cases[] = {
+      {"ONLY.TXT", nullptr},
+      {"D:ONLY.TXT", nullptr},
+      {"NEW.TXT", nullptr, DosView::Last::kMayBeMissing},
+      {"", nullptr},
+      {"D:", nullptr},
+      {".", nullptr},
+      {"..\\NODE\\ONLY.TXT", nullptr},
+      {"\\NODE\\ONLY.TXT", "/node/only.txt"},
+      {"D:\\NODE\\ONLY.TXT", "/node/only.txt"},
+      {"D:\\", ""},
+      {"\\", ""},
+  };
+  for (const Case& c : cases) {
+    std::string host;
+    bool ok = view.Resolve(c.dos, c.last, &host);
+    if (c.host == nullptr) {
+      EXPECT_FALSE(ok) << c.dos << " gave " << host;
+    } else {
+      EXPECT_TRUE(ok) << c.dos;
+      EXPECT_EQ(host, d + c.host) << c.dos;
+    }
+  }
+  // Absolute paths on other drives work as usual.
+  std::string host;
+  std::string dos = "C:" + dir_.path() + "/node/only.txt";
+  EXPECT_TRUE(view.Resolve(dos, DosView::Last::kMustExist, &host));
+  EXPECT_EQ(host, dir_ / "node/only.txt");
+}
+
+TEST_F(ResolveTest, DriveRootThatWentAway) {
+  std::array<std::string, 26> drives = Drives(dir_.path());
+  drives[4] = dir_ / "gone";
+  DosView view(drives, dir_.path());
+  std::string host;
+  EXPECT_FALSE(view.Resolve("E:\\", DosView::Last::kMustExist, &host));
+  EXPECT_FALSE(view.Resolve("E:", DosView::Last::kMayBeMissing, &host));
+  EXPECT_FALSE(view.Resolve("E:\\X", DosView::Last::kMustExist, &host));
+}
+
+// The last directory resolved is kept for the next path in it; what the
+// host changes in the meantime shows as it would to a fresh resolution.
+TEST_F(ResolveTest, LastDirectoryFollowsTheHost) {
+  dir_.WriteFile("deep/lower/a.txt", "a");
+  dir_.WriteFile("deep/lower/b.txt", "b");
+  dir_.WriteFile("in/other.txt", "o");
+  DosView view = View("/mail");
+  const std::string d = dir_.path();
+  auto resolve = [&view](const char* dos) {
+    std::string host;
+    return view.Resolve(dos, DosView::Last::kMustExist, &host) ? host : "-";
+  };
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), d + "/deep/lower/a.txt");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\B.TXT"), d + "/deep/lower/b.txt");
+  EXPECT_EQ(resolve("D:/deep//LOWER\\b.txt"), d + "/deep/lower/b.txt");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\C.TXT"), "-");
+
+  // An entry of the exact bytes typed appears: it wins.
+  dir_.WriteFile("deep/LOWER/a.txt", "A");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), d + "/deep/LOWER/a.txt");
+  // And goes again.
+  std::filesystem::remove_all(dir_ / "deep/LOWER");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), d + "/deep/lower/a.txt");
+  // The directory on the way is renamed and another takes its place.
+  std::filesystem::rename(dir_ / "deep", dir_ / "old");
+  dir_.WriteFile("Deep/lower/a.txt", "new");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), d + "/Deep/lower/a.txt");
+  std::filesystem::remove_all(dir_ / "Deep");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), "-");
+
+  // The directory itself, and a path that leaves it part of the way.
+  dir_.WriteFile("deep/lower/a.txt", "a");
+  dir_.WriteFile("deep/other/c.txt", "c");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), d + "/deep/lower/a.txt");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER"), d + "/deep/lower");
+  EXPECT_EQ(resolve("D:\\DEEP\\OTHER\\C.TXT"), d + "/deep/other/c.txt");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), d + "/deep/lower/a.txt");
+  // A link on the way whose directory goes, leaving a file in its place.
+  dir_.WriteFile("far/x/a.txt", "x");
+  std::filesystem::create_directory_symlink(dir_ / "far/x", dir_ / "link");
+  EXPECT_EQ(resolve("D:\\LINK\\A.TXT"), d + "/link/a.txt");
+  std::filesystem::remove_all(dir_ / "far/x");
+  dir_.WriteFile("far/x", "file");
+  EXPECT_EQ(resolve("D:\\LINK\\A.TXT"), "-");
+  EXPECT_EQ(resolve("D:\\LINK"), d + "/link");
+
+  // The same components typed relative to the current directory, and from
+  // the root, name different directories.
+  EXPECT_EQ(resolve("IN\\NODELIST.282"), d + "/mail/in/NODELIST.282");
+  EXPECT_EQ(resolve("\\IN\\OTHER.TXT"), d + "/in/other.txt");
+  EXPECT_EQ(resolve("IN\\NODELIST.282"), d + "/mail/in/NODELIST.282");
 }
 
 TEST_F(ResolveTest, ThroughTheHostRoot) {

@@ -27,10 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   drives[3] = Root();
   drives[4] = Root() + "/mail";
   DosView view(drives, Root() + "/mail/in");
+  // Kept from input to input, so that its last directory comes from
+  // another path.
+  static DosView warm = view;
 
   for (auto last : {DosView::Last::kMustExist, DosView::Last::kMayBeMissing}) {
-    std::string host;
-    if (!view.Resolve(input, last, &host)) continue;
+    std::string host, from_warm;
+    bool ok = view.Resolve(input, last, &host);
+    // What the view kept of an earlier path changes nothing.
+    if (warm.Resolve(input, last, &from_warm) != ok ||
+        (ok && from_warm != host))
+      std::abort();
+    if (!ok) continue;
     // "..", separators and case never lead out of a drive's directory.
     if (!host.starts_with(Root())) std::abort();
   }

@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 
@@ -15,7 +18,8 @@ namespace tovrel {
 
 ProgramResult RunProgram(const std::vector<std::string>& argv,
                          const std::string& cwd,
-                         const std::map<std::string, std::string>& env) {
+                         const std::map<std::string, std::string>& env,
+                         int limit_seconds) {
   std::map<std::string, std::string> merged;
   for (char** e = environ; *e != nullptr; ++e) {
     const char* eq = std::strchr(*e, '=');
@@ -46,9 +50,15 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  // A group of its own, so that whatever it starts can be killed with it.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid;
-  int spawned =
-      posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  int spawned = posix_spawn(&pid, args[0], &actions, &attributes, args.data(),
+                            envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(out_pipe[1]);
   close(err_pipe[1]);
@@ -59,26 +69,50 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
     result.err = std::string("cannot start ") + args[0];
     return result;
   }
+  // Read until the program itself has ended, not until every copy of the
+  // pipes is closed: what it leaves running (Wine's own services, started
+  // by the first program of a fresh Wine server) may hold them for long.
+  for (int fd : {out_pipe[0], err_pipe[0]})
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   struct pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
-  int open_fds = 2;
-  while (open_fds > 0) {
-    if (poll(fds, 2, -1) < 0) continue;
+  auto drain = [&] {
     for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[4096];
-      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
+      ssize_t n;
+      while (fds[i].fd >= 0 && (n = read(fds[i].fd, buffer, sizeof buffer)) > 0)
         sinks[i]->append(buffer, size_t(n));
-      } else {
+      if (fds[i].fd >= 0 && n == 0) {
         close(fds[i].fd);
         fds[i].fd = -1;
-        --open_fds;
       }
     }
-  }
+  };
+  auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(limit_seconds);
   int status;
-  while (waitpid(pid, &status, 0) < 0) {
+  for (;;) {
+    pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid) {
+      drain();
+      break;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      kill(-pid, SIGKILL);
+      while (waitpid(pid, &status, 0) < 0) {
+      }
+      drain();
+      result.err += "[killed after " + std::to_string(limit_seconds) + " s]";
+      break;
+    }
+    // Short waits, since the end of the program is not a pipe event.
+    poll(fds, 2, int(std::min<long long>(left.count(), 20)));
+    drain();
+  }
+  for (struct pollfd& fd : fds) {
+    if (fd.fd >= 0) close(fd.fd);
   }
   result.exit_code =
       WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

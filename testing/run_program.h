@@ -15,9 +15,13 @@ struct ProgramResult {
 };
 
 // `env` is laid over the test's own environment; an empty value unsets.
+// A program that is still running after `limit_seconds` is killed with
+// every process it started, and `err` says so: a test fails rather than
+// waits for ever.
 ProgramResult RunProgram(const std::vector<std::string>& argv,
                          const std::string& cwd,
-                         const std::map<std::string, std::string>& env = {});
+                         const std::map<std::string, std::string>& env = {},
+                         int limit_seconds = 30);
 
 }  // namespace tovrel
 

@@ -131,14 +131,14 @@ class DosBoxRun {
           "mount c " +
               (root_ / "c").string() + "\nc:\nRUN.BAT\n");
     // DOSBox gives a host file's time as local time: make that UTC.
-    result_ = RunProgram({"/usr/bin/timeout", "-k", "10", "120",
-                          Env("TOVREL_DOSBOX", "/usr/bin/dosbox"), "-conf",
+    result_ = RunProgram({Env("TOVREL_DOSBOX", "/usr/bin/dosbox"), "-conf",
                           root_ / "dosbox.conf", "-exit"},
                          root_,
                          {{"HOME", root_ / "home"},
                           {"SDL_VIDEODRIVER", "dummy"},
                           {"SDL_AUDIODRIVER", "dummy"},
-                          {"TZ", "UTC"}});
+                          {"TZ", "UTC"}},
+                         120);
   }
 
   ~DosBoxRun() {

@@ -50,6 +50,17 @@ class FaultTest : public ::testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProgram(argv, dir_.path(), env);
   }
+  // Copies of the programs in the scratch directory, which an ordinary
+  // user can reach where the build tree may not be; the copy of tovrel.
+  std::string ReachableTovrel() {
+    dir_.MakeDir("bin");
+    for (const std::string& exe : {TovrelExe(), CommandExe()}) {
+      fs::path copy = dir_ / ("bin/" + fs::path(exe).filename().string());
+      fs::copy_file(exe, copy);
+      chmod(copy.c_str(), 0755);
+    }
+    return dir_ / "bin/tovrel";
+  }
   // Names in `sub` that a copy in progress would leave behind.
   std::vector<std::string> Leftovers(const std::string& sub) {
     std::vector<std::string> found;
@@ -241,15 +252,7 @@ TEST_F(FaultTest, UnreadableAndReadOnlyDirectories) {
   chmod((dir_ / "node").c_str(), 0555);
   std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
                                             {"COMSPEC", ""}};
-  // The build tree may lie where the ordinary user cannot reach; copies of
-  // the programs in the scratch directory can be reached.
-  dir_.MakeDir("bin");
-  for (const std::string& exe : {TovrelExe(), CommandExe()}) {
-    fs::path copy = dir_ / ("bin/" + fs::path(exe).filename().string());
-    fs::copy_file(exe, copy);
-    chmod(copy.c_str(), 0755);
-  }
-  const std::string tovrel = dir_ / "bin/tovrel";
+  const std::string tovrel = ReachableTovrel();
 
   ProgramResult unreadable = RunProgram(
       Unprivileged({tovrel, "d:\\secret\\*.*", "d:\\node"}), "/", env);
@@ -281,14 +284,8 @@ TEST_F(FaultTest, DestinationThatCannotBeListed) {
   chmod((dir_ / "node").c_str(), 0333);
   std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
                                             {"COMSPEC", ""}};
-  dir_.MakeDir("bin");
-  for (const std::string& exe : {TovrelExe(), CommandExe()}) {
-    fs::path copy = dir_ / ("bin/" + fs::path(exe).filename().string());
-    fs::copy_file(exe, copy);
-    chmod(copy.c_str(), 0755);
-  }
   ProgramResult run =
-      RunProgram(Unprivileged({dir_ / "bin/tovrel", "d:\\in\\nodelist.*",
+      RunProgram(Unprivileged({ReachableTovrel(), "d:\\in\\nodelist.*",
                                "d:\\node\\", "-r"}),
                  "/", env);
   chmod((dir_ / "node").c_str(), 0755);
@@ -299,6 +296,66 @@ TEST_F(FaultTest, DestinationThatCannotBeListed) {
       << run.out;
   EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "mine");
   EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
+}
+
+TEST_F(FaultTest, RemovedWorkingDirectoryNamesNothing) {
+  dir_.WriteFile("in/X.1", "new", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("X.0", "keep", UtcSeconds(2024, 1, 1));
+  dir_.WriteFile("X.2", "mine", UtcSeconds(2024, 1, 1));
+  // Drive C: is the scratch directory, whose root a working directory
+  // without a DOS name must not stand for.
+  std::map<std::string, std::string> env = {{"DOSDRIVE_C", dir_.path()},
+                                            {"COMSPEC", ""}};
+  struct Case {
+    const char* mask;
+    int errorlevel;
+    const char* screen_end;
+  } cases[] = {
+      {"c:\\in\\x.*", 4,
+       "\nScanning C:\\IN for newest file matching X.* ..."
+       "\nChecking . for newer version of C:\\IN\\X.1 ..."
+       "\nCalling system:\ncopy C:\\IN\\X.1 .\n"
+       "The system cannot find the path specified.\n"
+       "        0 file(s) copied\n"
+       "\nCouldn't load command processor\n"},
+      {"x.*", 3,
+       "\nScanning  for newest file matching X.* ..."
+       "\nCan't find a match to X.*\n"},
+  };
+  for (const Case& c : cases) {
+    dir_.MakeDir("gone");
+    ProgramResult run = RunProgram(
+        {"/bin/sh", "-c", "cd gone && rmdir \"$PWD\" && exec \"$0\" \"$@\"",
+         TovrelExe(), c.mask, ".", "-r"},
+        dir_.path(), env);
+    EXPECT_EQ(run.exit_code, c.errorlevel) << run.out;
+    EXPECT_TRUE(run.out.ends_with(c.screen_end)) << run.out;
+    EXPECT_EQ(dir_.ReadFile("X.0"), "keep") << c.mask;
+    EXPECT_EQ(dir_.ReadFile("X.2"), "mine") << c.mask;
+    EXPECT_FALSE(dir_.Exists("X.1")) << c.mask;
+  }
+}
+
+TEST_F(FaultTest, RootCopyOverSetUserIdFileOfAnotherUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "copying as root needs root";
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/NODELIST.282", "old", UtcSeconds(2024, 1, 1));
+  const std::string target = dir_ / "node/NODELIST.282";
+  ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(target.c_str(), 04755), 0);
+  ProgramResult run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(run.out.ends_with(
+      "\ncopy D:\\IN\\NODELIST.282 D:\\NODE\n        1 file(s) copied\n"))
+      << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "282");
+  struct stat st;
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  // Still the other user's file, without the bit that would lend its
+  // owner's rights to content that owner never put there.
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
 }
 
 // Runs tovrel with standard output going into a pipe that nobody reads.

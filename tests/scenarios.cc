@@ -333,6 +333,66 @@ std::vector<Scenario> Scenarios() {
        0,
        {{"dst/X.1", "new", T(2024, 2, 1)}}},
 
+      // A working directory without a DOS name gives its drive no current
+      // directory: what is relative to it names nothing.
+      {"working directory with a backslash in its name is not another",
+       {{"in/X.1", "new", T(2024, 2, 1)},
+        {"a/b/X.0", "keep", T(2024, 1, 1)},
+        {"a\\b/X.0", "mine", T(2024, 1, 1)}},
+       {"d:\\in\\x.*", ".", "-r"},
+       Scan("D:\\IN", "X.*") + Check(".", "D:\\IN\\X.1") +
+           Calling("copy D:\\IN\\X.1 .") +
+           "The system cannot find the path specified.\n"
+           "        0 file(s) copied\n" +
+           kCouldNotLoad,
+       4,
+       {{"a/b/X.0", "keep", T(2024, 1, 1)}, {"a\\b/X.0", "mine"}},
+       {"a/b/X.1", "a\\b/X.1"},
+       "a\\b",
+       {},
+       kPosixOnly},
+      // Its files would be copied by a name that reads back as another.
+      {"relative mask in a working directory without a DOS name",
+       {{"a\\b/X.1", "mine", T(2024, 2, 1)},
+        {"a/b/X.1", "other", T(2024, 1, 1)},
+        Dir("node")},
+       {"x.*", "d:\\node"},
+       Scan("", "X.*") + NoMatch("X.*"),
+       3,
+       {{"a\\b/X.1", "mine"}, {"a/b/X.1", "other"}},
+       {"node/X.1"},
+       "a\\b",
+       {},
+       kPosixOnly},
+
+      // A drive is mapped only to a directory.
+      {"drive mapped to a file is not a drive",
+       {{"in/X.1", "new", T(2024, 2, 1)}, {"efile", "keep"}},
+       {"d:\\in\\x.*", "e:\\", "-r"},
+       Scan("D:\\IN", "X.*") + Check("E:\\", "D:\\IN\\X.1") +
+           Calling("copy D:\\IN\\X.1 E:\\") +
+           "Invalid drive specification\n        0 file(s) copied\n" +
+           kCouldNotLoad,
+       4,
+       {{"efile", "keep"}},
+       {},
+       "",
+       {{"DOSDRIVE_E", "@/efile"}},
+       kPosixOnly},
+      {"drive mapped to a missing path is not a drive",
+       {{"in/X.1", "new", T(2024, 2, 1)}},
+       {"d:\\in\\x.*", "e:\\"},
+       Scan("D:\\IN", "X.*") + Check("E:\\", "D:\\IN\\X.1") +
+           Calling("copy D:\\IN\\X.1 E:\\") +
+           "Invalid drive specification\n        0 file(s) copied\n" +
+           kCouldNotLoad,
+       4,
+       {},
+       {"nothing"},
+       "",
+       {{"DOSDRIVE_E", "@/nothing"}},
+       kPosixOnly},
+
       // The destination check.
       {"equal destination, nothing deleted even with -r",
        {kOld275,
@@ -439,6 +499,32 @@ std::vector<Scenario> Scenarios() {
        "work",
        {},
        kPosixOnly},  // cmd.exe's copy takes no empty destination
+
+      // A destination typed as a directory is never a file of that name.
+      {"destination typed as a directory over a file",
+       {{"in/X.1", "new", T(2024, 2, 1)}, {"NODE", "keep", T(2024, 1, 1)}},
+       {"d:\\in\\x.*", "d:\\node\\\\"},
+       Scan("D:\\IN", "X.*") + Check("D:\\NODE\\\\", "D:\\IN\\X.1") +
+           Calling("copy D:\\IN\\X.1 D:\\NODE\\") +
+           "Invalid directory\n        0 file(s) copied\n" + kCouldNotLoad,
+       4,
+       {{"NODE", "keep", T(2024, 1, 1)}},
+       {},
+       "",
+       {},
+       kPosixOnly},  // the rule of the bundled command processor
+      {"destination typed as a directory that is not there",
+       {{"in/X.1", "new", T(2024, 2, 1)}},
+       {"d:\\in\\x.*", "d:\\node\\\\"},
+       Scan("D:\\IN", "X.*") + Check("D:\\NODE\\\\", "D:\\IN\\X.1") +
+           Calling("copy D:\\IN\\X.1 D:\\NODE\\") +
+           "Invalid directory\n        0 file(s) copied\n" + kCouldNotLoad,
+       4,
+       {},
+       {"NODE"},
+       "",
+       {},
+       kPosixOnly},
 
       // Purge.
       {"-R in capitals purges",
@@ -691,6 +777,146 @@ std::vector<Scenario> Scenarios() {
        {},
        {"node/%PATH%.TXT"},
        "",
+       {},
+       kWindowsOnly},
+      {"-r keeps everything when a name holds a percent sign",
+       {{"in/%PATH%.TXT", "p", T(2024, 2, 1)}, {"node/OLD.TXT", "old"}},
+       {"d:\\in\\*.txt", "d:\\node", "-r"},
+       Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\%PATH%.TXT") +
+           Calling("copy D:\\IN\\%PATH%.TXT D:\\NODE") +
+           "\nThe name D:\\IN\\%PATH%.TXT cannot be passed to the command "
+           "processor" +
+           kCouldNotLoad,
+       4,
+       {{"node/OLD.TXT", "old"}},
+       {"node/%PATH%.TXT"},
+       "",
+       {},
+       kWindowsOnly},
+      // A copy from or to a device name reads or writes the device: the
+      // serial port for ever, or nothing at all.
+      {"device names in the source are not seen",
+       {kNew282,
+        {"mail/in/aux.282", "aux", T(2024, 2, 1)},
+        {"mail/in/nul.282", "nul", T(2024, 3, 1)},
+        {"mail/in/aux.2822", "aux2", T(2024, 4, 1)},  // short AUX~...282
+        {"node/aux.282", "old aux", T(2023, 1, 1)}},
+       {"d:\\mail\\in\\*.282", "d:\\node", "-r"},
+       Scan("D:\\MAIL\\IN", "*.282") + check_node + copy_node + kCopied,
+       0,
+       {{"node/NODELIST.282", "282", T(2024, 1, 8)},
+        {"node/aux.282", "old aux"}},
+       {},
+       "",
+       {},
+       kWindowsOnly},
+      {"serial device as destination is refused",
+       {kNew282, {"node/NODELIST.275", "275"}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node\\aux", "-r"},
+       scan_in + Check("D:\\NODE\\AUX", src282) +
+           Calling("copy " + src282 + " D:\\NODE\\AUX") +
+           "\nD:\\NODE\\AUX names a device, not a file" + kCouldNotLoad,
+       4,
+       {{"node/NODELIST.275", "275"}},
+       {},
+       "",
+       {},
+       kWindowsOnly},
+      {"null device as destination deletes nothing",
+       {kNew282, {"node/nul.x/NODELIST.275", "275"}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node\\nul.x", "-r"},
+       scan_in + Check("D:\\NODE\\NUL.X", src282) +
+           Calling("copy " + src282 + " D:\\NODE\\NUL.X") +
+           "\nD:\\NODE\\NUL.X names a device, not a file" + kCouldNotLoad,
+       4,
+       {{"node/nul.x/NODELIST.275", "275"}},
+       {"node/nul.x/NODELIST.282"},
+       "",
+       {},
+       kWindowsOnly},
+      // Names that have no exact form in the code page: a fullwidth letter
+      // would be read as its ASCII look-alike.
+      {"fullwidth look-alike in the source is no match",
+       {kOld275,
+        kNew282,
+        {"mail/in/\xef\xbd\x8eodelist.999", "999", T(2024, 2, 1)},
+        {"node/NODELIST.275", "275"}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") + copy_node +
+           kCopied,
+       0,
+       {{"node/NODELIST.282", "282", T(2024, 1, 8)},
+        {"mail/in/\xef\xbd\x8eodelist.999", "999"}},
+       {"node/NODELIST.275"}},
+      {"fullwidth look-alike is copied through its short name",
+       {kNew282,
+        {"mail/in/\xef\xbd\x8eodelist.999", "999", T(2024, 2, 1)},
+        Dir("node")},
+       {"d:\\mail\\in\\*.*", "d:\\node"},
+       Scan("D:\\MAIL\\IN", "*.*") +
+           "\nChecking D:\\NODE for newer version of D:\\MAIL\\IN\\" + kAny,
+       0,
+       {{"node/\xef\xbd\x8eodelist.999", "999", T(2024, 2, 1)}},
+       {"node/NODELIST.282"},
+       "",
+       {},
+       kWindowsOnly},  // Wine keeps short names
+      {"destination typed with a fullwidth letter names nothing",
+       {kNew282,
+        {"node/NODELIST.275", "275"},
+        {"\xef\xbd\x8eode/NODELIST.275", "275"}},
+       {"d:\\mail\\in\\nodelist.*", "d:\\\xef\xbd\x8eode", "-r"},
+       scan_in + Check("D:\\\"ODE", src282) +
+           Calling("copy " + src282 + " D:\\\"ODE") +
+           "\nThe name D:\\\"ODE cannot be passed to the command processor" +
+           kCouldNotLoad,
+       4,
+       {{"node/NODELIST.275", "275"}, {"\xef\xbd\x8eode/NODELIST.275", "275"}},
+       {"node/NODELIST.282", "\xef\xbd\x8eode/NODELIST.282"},
+       "",
+       {},
+       kWindowsOnly},  // a POSIX argument is its bytes
+      {"names that no Windows path spells are not seen",
+       {{"in/A.TXT", "a", T(2024, 1, 1)},
+        {"in/B*.TXT", "star", T(2024, 2, 1)},
+        {"in/C.TXT.", "dot", T(2024, 3, 1)},
+        {"in/D.TXT ", "blank", T(2024, 4, 1)},
+        {"node/OLD.TXT", "old"}},
+       {"d:\\in\\*.txt", "d:\\node", "-r"},
+       Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\A.TXT") +
+           Deleted("D:\\NODE\\OLD.TXT") +
+           Calling("copy D:\\IN\\A.TXT D:\\NODE") + kCopied,
+       0,
+       {{"node/A.TXT", "a"}, {"in/D.TXT ", "blank"}},
+       {"node/OLD.TXT"},
+       "",
+       {},
+       kNotDos},  // DOSBox knows such names by aliases
+      {"working directory with a fullwidth letter has no DOS name",
+       {{"\xef\xbd\x97ork/N.1", "new", T(2024, 2, 1)},
+        {"work/N.1", "old", T(2024, 1, 1)},
+        Dir("node")},
+       {"n.*", "d:\\node"},
+       Scan("", "N.*") + NoMatch("N.*"),
+       3,
+       {{"work/N.1", "old"}},
+       {"node/N.1"},
+       "\xef\xbd\x97ork",
+       {},
+       kWindowsOnly},  // a POSIX name is its bytes
+      {"relative destination under a working directory without a DOS name",
+       {{"in/N.1", "new", T(2024, 2, 1)},
+        {"\xef\xbd\x97ork/node/N.0", "n0"},
+        {"\xef\xbd\x97ork/node/N.1", "mine", T(2024, 3, 1)}},
+       {"d:\\in\\n.*", "node", "-r"},
+       Scan("D:\\IN", "N.*") + Check("NODE", "D:\\IN\\N.1") +
+           Calling("copy D:\\IN\\N.1 NODE") +
+           "\nThe current directory has no DOS name" + kCouldNotLoad,
+       4,
+       {{"\xef\xbd\x97ork/node/N.0", "n0"},
+        {"\xef\xbd\x97ork/node/N.1", "mine", T(2024, 3, 1)}},
+       {},
+       "\xef\xbd\x97ork",
        {},
        kWindowsOnly},
       {"older destination overwritten without a prompt",

@@ -6,6 +6,7 @@ add_executable(unit_tests
   dos_services/packed_time_test.cc
   dos_services/dos_view_test.cc
   dos_services/command_line_test.cc
+  dos_services/windows_name_test.cc
   driver/join_path_test.cc
   driver/stamp_key_test.cc
   command/copy_file_test.cc)
@@ -21,16 +22,39 @@ add_dependencies(e2e_tests tovrel tovrel-cmd)
 gtest_discover_tests(e2e_tests TEST_PREFIX posix.
   PROPERTIES ENVIRONMENT "TOVREL_EXE=$<TARGET_FILE:tovrel>")
 
-# The same scenarios against the Windows build under Wine, one at a time:
-# they share the Wine prefix's drive D:.
-set(TOVREL_WINDOWS_EXE "" CACHE FILEPATH "tovrel.exe to test under Wine")
+# The same scenarios against the Windows builds under Wine, one at a time:
+# they share the Wine prefix's drive D:. Wine's loader starts a 32-bit
+# program with its 32-bit half.
+set(TOVREL_WINDOWS_EXE "" CACHE FILEPATH "64-bit tovrel.exe to test under Wine")
+set(TOVREL_WINDOWS32_EXE "" CACHE FILEPATH "32-bit tovrel.exe to test under Wine")
+function(add_wine_scenarios prefix exe)
+  if(exe)
+    gtest_discover_tests(e2e_tests TEST_PREFIX ${prefix}.
+      PROPERTIES
+        ENVIRONMENT "TOVREL_EXE=${exe}"
+        RUN_SERIAL TRUE
+        TIMEOUT 60)
+  endif()
+endfunction()
+add_wine_scenarios(wine "${TOVREL_WINDOWS_EXE}")
+add_wine_scenarios(wine32 "${TOVREL_WINDOWS32_EXE}")
 if(TOVREL_WINDOWS_EXE)
-  gtest_discover_tests(e2e_tests TEST_PREFIX wine.
-    PROPERTIES
-      ENVIRONMENT "TOVREL_EXE=${TOVREL_WINDOWS_EXE}"
-      RUN_SERIAL TRUE
-      TIMEOUT 60)
+  set(TOVREL_WINE /usr/lib/wine/wine64 CACHE FILEPATH "Wine's loader")
+  get_filename_component(windows_dir "${TOVREL_WINDOWS_EXE}" DIRECTORY)
+  # In the prefix that the scenarios use.
+  add_test(NAME wine.HostTextTest
+    COMMAND sh -c "WINEPREFIX=\"\${WINEPREFIX:-$0/wineprefix}\" exec \"$1\" \"$0/host_text_test.exe\""
+      ${windows_dir} ${TOVREL_WINE})
+  set_tests_properties(wine.HostTextTest PROPERTIES
+    ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 60)
 endif()
+
+# The manual pages, and what `cmake --install` makes of this build.
+add_test(NAME man.lint
+  COMMAND tests/man_lint.sh man/tovrel.1 man/tovrel-cmd.1
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME install.typical_run
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR})
 
 # The same scenarios against TOVREL.COM in DOSBox, all in one DOSBox start.
 add_executable(dosbox_tests tests/dosbox_test.cc tests/scenarios.cc
