@@ -19,8 +19,7 @@ same() {
 }
 
 artefacts=(SHA256SUMS "$deb" "$tarball" "tovrel-$upstream-win32.zip"
-  "tovrel-$upstream-win64.zip")
-[ -f "$top/cmake/dos-com.cmake" ] && artefacts+=(TOVREL.ZIP)
+  "tovrel-$upstream-win64.zip" TOVREL.ZIP)
 same "dist/" "$(printf '%s\n' "${artefacts[@]}" | LC_ALL=C sort)" \
   "$(ls -A "$dist" | LC_ALL=C sort)"
 same "SHA256SUMS" "$(printf '%s\n' "${artefacts[@]:1}" | LC_ALL=C sort)" \
@@ -64,11 +63,7 @@ tovrel.exe" "$(unzip -Z1 "$zip" | LC_ALL=C sort)"
     { echo "${zip##*/}: tovrel.exe is $kind" >&2; fail=1; }
 done
 
-if [ -f "$dist/TOVREL.ZIP" ]; then
-  listing=$(unzip -Z1 "$dist/TOVREL.ZIP")
-  for entry in APPINFO/TOVREL.LSM BIN/TOVREL.COM; do
-    grep -qx "$entry" <<<"$listing" ||
-      { echo "TOVREL.ZIP: no $entry" >&2; fail=1; }
-  done
-fi
+same "TOVREL.ZIP" "$(printf '%s\n' APPINFO/TOVREL.LSM BIN/TOVREL.COM \
+  DOC/TOVREL/TOVREL.TXT SOURCE/TOVREL/SOURCES.ZIP)" \
+  "$(unzip -Z1 "$dist/TOVREL.ZIP" | grep -v '/$' | LC_ALL=C sort)"
 exit $fail
