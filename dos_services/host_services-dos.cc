@@ -6,6 +6,7 @@
 #include "dos_runtime/int21.h"
 #include "dos_services/command_line.h"
 #include "dos_services/dos_services.h"
+#include "driver/join_path.h"
 
 namespace tovrel {
 
@@ -67,10 +68,6 @@ bool Exists(const std::string& path) {
 bool IsFullPath(std::string_view path) {
   return path.size() >= 3 && path[1] == ':' &&
          (path[2] == '\\' || path[2] == '/');
-}
-
-bool EndsInSeparator(std::string_view path) {
-  return !path.empty() && (path.back() == '\\' || path.back() == '/');
 }
 
 // The environment block, whose segment the PSP holds at 2Ch: NAME=VALUE
@@ -338,9 +335,7 @@ class DosHostServices : public DosServices {
       std::string_view dir = std::string_view(path).substr(start, end - start);
       start = end + 1;
       if (!IsFullPath(dir)) continue;
-      program_ = dir;
-      if (!EndsInSeparator(dir)) program_ += '\\';
-      program_ += "COMMAND.COM";
+      program_ = JoinPath(dir, "COMMAND.COM");
       if (Exists(program_)) return true;
     }
     return false;
@@ -352,12 +347,8 @@ class DosHostServices : public DosServices {
   // copy instead); what a failed copy leaves is missing, cut short, or
   // the older file that the destination check found.
   bool CopyArrived(const TransferArea& source) {
-    std::string_view dest = destination_;
-    bool current = dest.empty() || (dest.size() == 2 && dest[1] == ':');
-    std::string inside(dest);
-    if (!current && !EndsInSeparator(dest)) inside += '\\';
-    inside += source.name;
-    for (const std::string& target : {inside, std::string(dest)}) {
+    for (const std::string& target :
+         {JoinInDirectory(destination_, source.name), destination_}) {
       TransferArea found = {};
       if (target.empty() || !Search(0x4E, target.c_str(), 0, &found)) continue;
       bool as_new = found.date > source.date ||
