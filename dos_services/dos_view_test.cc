@@ -93,17 +93,30 @@ class ResolveTest : public ::testing::Test {
   DosView View(const std::string& cwd_below = "") {
     return DosView(Drives(dir_.path()), dir_.path() + cwd_below);
   }
+  struct ResolveCase {
+    const char* dos;
+    const char* host;  // below the scratch dir; null when it fails
+    DosView::Last last = DosView::Last::kMustExist;
+  };
+  template <size_t N>
+  void ExpectResolves(const DosView& view, const ResolveCase (&cases)[N]) {
+    for (const ResolveCase& c : cases) {
+      std::string host;
+      bool ok = view.Resolve(c.dos, c.last, &host);
+      if (c.host == nullptr) {
+        EXPECT_FALSE(ok) << c.dos << " gave " << host;
+      } else {
+        EXPECT_TRUE(ok) << c.dos;
+        EXPECT_EQ(host, dir_.path() + c.host) << c.dos;
+      }
+    }
+  }
   ScratchDir dir_;
 };
 
 TEST_F(ResolveTest, Table) {
   DosView view = View("/node");
-  const std::string d = dir_.path();
-  struct Case {
-    const char* dos;
-    const char* host;  // below the scratch dir; null when it fails
-    DosView::Last last = DosView::Last::kMustExist;
-  } cases[] = {
+  const ResolveCase cases[] = {
       {"D:\\", ""},
       {"D:\\MAIL\\IN\\NODELIST.282", nullptr},  // no backtracking
       {"D:\\mail\\in\\NODELIST.282", "/mail/in/NODELIST.282"},
@@ -137,27 +150,13 @@ TEST_F(ResolveTest, Table) {
   // "MAIL" is taken as "Mail", first in byte order, and the lookup goes on
   // from there without trying "mail" as well.
   dir_.MakeDir("Mail/IN");
-  for (const Case& c : cases) {
-    std::string host;
-    bool ok = view.Resolve(c.dos, c.last, &host);
-    if (c.host == nullptr) {
-      EXPECT_FALSE(ok) << c.dos << " gave " << host;
-    } else {
-      EXPECT_TRUE(ok) << c.dos;
-      EXPECT_EQ(host, d + c.host) << c.dos;
-    }
-  }
+  ExpectResolves(view, cases);
 }
 
 TEST_F(ResolveTest, RelativePathsWithoutCurrentDirectory) {
   dir_.MakeDir("a\\b");
   DosView view = View("/a\\b");
-  const std::string d = dir_.path();
-  struct Case {
-    const char* dos;
-    const char* host;  // below the scratch dir; null when it fails
-    DosView::Last last = DosView::Last::kMustExist;
-  } cases[] = {
+  const ResolveCase cases[] = {
       {"ONLY.TXT", nullptr},
       {"D:ONLY.TXT", nullptr},
       {"NEW.TXT", nullptr, DosView::Last::kMayBeMissing},
@@ -170,16 +169,7 @@ TEST_F(ResolveTest, RelativePathsWithoutCurrentDirectory) {
       {"D:\\", ""},
       {"\\", ""},
   };
-  for (const Case& c : cases) {
-    std::string host;
-    bool ok = view.Resolve(c.dos, c.last, &host);
-    if (c.host == nullptr) {
-      EXPECT_FALSE(ok) << c.dos << " gave " << host;
-    } else {
-      EXPECT_TRUE(ok) << c.dos;
-      EXPECT_EQ(host, d + c.host) << c.dos;
-    }
-  }
+  ExpectResolves(view, cases);
   // Absolute paths on other drives work as usual.
   std::string host;
   std::string dos = "C:" + dir_.path() + "/node/only.txt";
