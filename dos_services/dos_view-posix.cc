@@ -178,8 +178,8 @@ size_t DosView::FromCache(int drive, bool relative, const std::string& root,
                           std::vector<std::string>* parts) const {
   if (cache_.drive != drive || cache_.relative != relative) return 0;
   size_t k = 0;
-  while (k < typed.size() && k < cache_.typed.size() &&
-         typed[k] == cache_.typed[k] && StepStillHolds(cache_.steps[k]))
+  while (k < typed.size() && k < cache_.steps.size() &&
+         typed[k] == cache_.steps[k].typed && StepStillHolds(cache_.steps[k]))
     ++k;
   if (k == 0) return 0;
   std::vector<std::string> found = *parts;
@@ -254,13 +254,11 @@ bool DosView::Resolve(std::string_view dos_path, Last last,
     if (i == next) {
       cache_.drive = drive;
       cache_.relative = relative;
-      cache_.typed.resize(next);
       cache_.parts.resize(next);
       cache_.steps.resize(next);
     }
     step.dir = std::move(dir);
     step.typed = std::move(name);
-    cache_.typed.push_back(step.typed);
     cache_.parts.push_back(parts.back());
     cache_.steps.push_back(std::move(step));
   }

@@ -65,9 +65,8 @@ class DosView {
   struct DirCache {
     int drive = -1;
     bool relative = false;
-    std::vector<std::string> typed;  // its components as typed
-    std::vector<std::string> parts;  // their host names
-    std::vector<Step> steps;         // how each was found
+    std::vector<std::string> parts;  // the host names of its components
+    std::vector<Step> steps;         // how each was typed and found
   };
   bool StepStillHolds(const Step& step) const;
   // How many of the leading components of `typed` the cache still
