@@ -8,6 +8,7 @@ add_executable(tovrel
   dos_runtime/library_hooks.cc
   dos_services/command_line.cc
   dos_services/dos_name.cc
+  dos_services/dos_path.cc
   dos_services/host_services-dos.cc
   ${driver_sources}
   main.cc)

@@ -5,8 +5,8 @@
 
 #include "dos_runtime/int21.h"
 #include "dos_services/command_line.h"
+#include "dos_services/dos_path.h"
 #include "dos_services/dos_services.h"
-#include "driver/join_path.h"
 
 namespace tovrel {
 
@@ -277,8 +277,7 @@ class DosHostServices : public DosServices {
   int RunCommandProcessor() override {
     // COMMAND.COM reports 0 for a copy that went wrong all the same, so
     // the target is looked at afterwards against the source as it is now.
-    TransferArea source = {};
-    bool have_source = Search(0x4E, source_.c_str(), 0, &source);
+    have_source_ = Search(0x4E, source_.c_str(), 0, &source_found_);
 
     uint16_t ours = dos::OurSegment();
     ExecBlock block = {};
@@ -294,8 +293,11 @@ class DosHostServices : public DosServices {
     Registers r;
     r.ax = 0x4D00;  // exit code in AL, how it ended in AH
     Int21(&r);
-    if (r.ax != 0) return r.ax;
-    return have_source && CopyArrived(source) ? 0 : -1;
+    return r.ax;
+  }
+
+  bool CopyArrived() override {
+    return have_source_ && CopyArrivedFrom(source_found_);
   }
 
   void Print(std::string_view text) override {
@@ -346,7 +348,7 @@ class DosHostServices : public DosServices {
   // copy keeps the source's date and time (some give it the time of the
   // copy instead); what a failed copy leaves is missing, cut short, or
   // the older file that the destination check found.
-  bool CopyArrived(const TransferArea& source) {
+  bool CopyArrivedFrom(const TransferArea& source) {
     for (const std::string& target :
          {JoinInDirectory(destination_, source.name), destination_}) {
       TransferArea found = {};
@@ -362,6 +364,8 @@ class DosHostServices : public DosServices {
   std::string tail_;
   std::string source_;
   std::string destination_;
+  TransferArea source_found_ = {};
+  bool have_source_ = false;
 };
 
 }  // namespace

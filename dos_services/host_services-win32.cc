@@ -259,6 +259,8 @@ class WindowsServices : public DosServices {
     return int(code);
   }
 
+  bool CopyArrived() override { return true; }
+
   void Print(std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
