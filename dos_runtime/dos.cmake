@@ -10,6 +10,7 @@ add_executable(tovrel
   dos_services/dos_name.cc
   dos_services/dos_path.cc
   dos_services/host_services-dos.cc
+  dos_services/stamp_key.cc
   ${driver_sources}
   main.cc)
 target_include_directories(tovrel PRIVATE ${CMAKE_SOURCE_DIR})

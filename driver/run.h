@@ -7,7 +7,7 @@
 
 #include "dos_services/dos_services.h"
 #include "dos_services/dos_path.h"
-#include "driver/stamp_key.h"
+#include "dos_services/stamp_key.h"
 
 namespace tovrel {
 
