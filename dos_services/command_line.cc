@@ -1,5 +1,7 @@
 #include "dos_services/command_line.h"
 
+#include "dos_services/refusal.h"
+
 namespace tovrel {
 
 namespace {
@@ -49,8 +51,7 @@ bool PrepareCopyCommand(const CopyCommand& command, const QuoteRule& rule,
                         std::string* handed, std::string* why) {
   for (const std::string* path : {&command.source, &command.destination}) {
     if (!CanPass(*path, rule)) {
-      *why =
-          "\nThe name " + *path + " cannot be passed to the command processor";
+      *why = WhyCannotBePassed(*path);
       return false;
     }
   }
