@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos_services/dos_path.h"
+
 namespace tovrel {
 
 namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // The temporary file of a copy in progress, removed on any failure and on
 // the signals that ask a process to stop.
@@ -195,7 +195,7 @@ CopyPlan PlanCopy(const DosView& view, const std::string& source,
     return plan;
   }
   // A trailing separator names a directory, never the file before it.
-  if ((!source.empty() && IsSeparator(source.back())) ||
+  if ((!source.empty() && IsDosSeparator(source.back())) ||
       !view.Resolve(source, DosView::Last::kMustExist, &plan.source) ||
       stat(plan.source.c_str(), &src) != 0 || !S_ISREG(src.st_mode)) {
     plan.error = "File not found - " + source;
@@ -211,16 +211,12 @@ CopyPlan PlanCopy(const DosView& view, const std::string& source,
   }
   if (stat(host.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode)) {
     // Into the directory under the source's own name.
-    std::string inside = destination;
-    bool bare = inside.empty() || IsSeparator(inside.back()) ||
-                (inside.size() == 2 && inside[1] == ':');
-    if (!bare) inside += '\\';
-    inside += name;
+    std::string inside = JoinInDirectory(destination, name);
     if (!view.Resolve(inside, DosView::Last::kMayBeMissing, &plan.target)) {
       plan.error = "The system cannot find the path specified.";
       return plan;
     }
-  } else if (!destination.empty() && IsSeparator(destination.back())) {
+  } else if (!destination.empty() && IsDosSeparator(destination.back())) {
     // Typed as a directory: never a file of that name.
     plan.error = "Invalid directory";
     return plan;

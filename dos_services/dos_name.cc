@@ -98,19 +98,4 @@ bool DosNameLess(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-void SplitSearchMask(std::string_view mask, std::string_view* dir,
-                     std::string_view* pattern) {
-  size_t cut = mask.find_last_of("\\/");
-  if (cut != std::string_view::npos) {
-    *dir = mask.substr(0, cut + 1);
-    *pattern = mask.substr(cut + 1);
-  } else if (mask.size() >= 2 && mask[1] == ':') {
-    *dir = mask.substr(0, 2);
-    *pattern = mask.substr(2);
-  } else {
-    *dir = {};
-    *pattern = mask;
-  }
-}
-
 }  // namespace tovrel

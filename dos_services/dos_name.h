@@ -37,11 +37,6 @@ class DosTemplate {
 // themselves, so that names differing only in case still have one order.
 bool DosNameLess(std::string_view a, std::string_view b);
 
-// Splits a search mask behind its last separator ("\\" or "/"), or behind
-// "X:": the directory part, possibly empty, and the name pattern.
-void SplitSearchMask(std::string_view mask, std::string_view* dir,
-                     std::string_view* pattern);
-
 }  // namespace tovrel
 
 #endif  // TOVREL_DOS_SERVICES_DOS_NAME_H_

@@ -114,27 +114,5 @@ TEST(DosNameTest, UpperCaseIsAsciiOnly) {
   EXPECT_EQ(text, "D:\\MAIL\\N\xe9ODELIST.*~");
 }
 
-TEST(DosNameTest, SplitSearchMask) {
-  struct Case {
-    const char* mask;
-    const char* dir;
-    const char* pattern;
-  } cases[] = {
-      {"D:\\MAIL\\IN\\NODELIST.*", "D:\\MAIL\\IN\\", "NODELIST.*"},
-      {"\\NAME.*", "\\", "NAME.*"},
-      {"D:*.TXT", "D:", "*.TXT"},
-      {"*.TXT", "", "*.TXT"},
-      {"SUB/X.*", "SUB/", "X.*"},
-      {"D:\\", "D:\\", ""},
-      {"", "", ""},
-  };
-  for (const Case& c : cases) {
-    std::string_view dir, pattern;
-    SplitSearchMask(c.mask, &dir, &pattern);
-    EXPECT_EQ(dir, c.dir) << c.mask;
-    EXPECT_EQ(pattern, c.pattern) << c.mask;
-  }
-}
-
 }  // namespace
 }  // namespace tovrel

@@ -2,6 +2,17 @@
 
 namespace tovrel {
 
+void SplitSearchMask(std::string_view mask, std::string_view* dir,
+                     std::string_view* pattern) {
+  size_t end = mask.find_last_of("\\/");
+  if (end != std::string_view::npos)
+    ++end;
+  else
+    end = HasDrivePrefix(mask) ? 2 : 0;
+  *dir = mask.substr(0, end);
+  *pattern = mask.substr(end);
+}
+
 std::string JoinPath(std::string_view dir, std::string_view name) {
   std::string joined;
   joined.reserve(dir.size() + 1 + name.size());

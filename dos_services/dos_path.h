@@ -1,7 +1,7 @@
-// DOS path text: separators, drive prefixes, roots, and the joins that
-// name a file in a directory. The driver, the hosts and the command
-// processor read paths by these alone, so that they agree on what a path
-// names.
+// DOS path text: separators, drive prefixes, roots, the split of a search
+// mask and the joins that name a file in a directory. The driver, the hosts and
+// the command processor read paths by these alone, so that they agree on what a
+// path names.
 #ifndef TOVREL_DOS_SERVICES_DOS_PATH_H_
 #define TOVREL_DOS_SERVICES_DOS_PATH_H_
 
@@ -24,6 +24,13 @@ inline bool IsDosRoot(std::string_view path) {
   return (path.size() == 1 && IsDosSeparator(path[0])) ||
          (path.size() == 3 && HasDrivePrefix(path) && IsDosSeparator(path[2]));
 }
+
+// A search mask cut behind its last separator, or behind "D:" when it has
+// none: the directory part as the search reads it ("D:\MAIL\", "D:", or
+// empty for the current directory) and the name pattern. Together they are
+// the whole mask.
+void SplitSearchMask(std::string_view mask, std::string_view* dir,
+                     std::string_view* pattern);
 
 // A directory taken from in front of a separator, so that an empty one is
 // the root: one backslash between, none added behind a separator that is

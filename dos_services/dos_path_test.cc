@@ -27,5 +27,32 @@ TEST(JoinPathTest, NamesWhatDosFindsThere) {
   }
 }
 
+TEST(SplitSearchMaskTest, DirectoryAsSearchedAndPattern) {
+  struct Case {
+    const char* mask;
+    const char* dir;
+    const char* pattern;
+  } cases[] = {
+      {"D:\\MAIL\\IN\\NODELIST.*", "D:\\MAIL\\IN\\", "NODELIST.*"},
+      {"\\NAME.*", "\\", "NAME.*"},
+      {"D:*.TXT", "D:", "*.TXT"},
+      {"*.TXT", "", "*.TXT"},
+      {"SUB/X.*", "SUB/", "X.*"},
+      {"D:\\", "D:\\", ""},
+      {"D:", "D:", ""},
+      {"D:SUB\\X.*", "D:SUB\\", "X.*"},
+      {"D:\\MAIL\\/X", "D:\\MAIL\\/", "X"},
+      {"D:\\MAIL\\IN\\", "D:\\MAIL\\IN\\", ""},
+      {"N", "", "N"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string_view dir, pattern;
+    SplitSearchMask(c.mask, &dir, &pattern);
+    EXPECT_EQ(dir, c.dir) << c.mask;
+    EXPECT_EQ(pattern, c.pattern) << c.mask;
+  }
+}
+
 }  // namespace
 }  // namespace tovrel

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "dos_services/command_line.h"
+#include "dos_services/dos_path.h"
 #include "dos_services/dos_services.h"
 #include "dos_services/dos_view.h"
 #include "dos_services/match_list.h"

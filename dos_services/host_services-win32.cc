@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dos_services/command_line.h"
+#include "dos_services/dos_path.h"
 #include "dos_services/dos_services.h"
 #include "dos_services/host_text-win32.h"
 #include "dos_services/match_list.h"

@@ -45,14 +45,21 @@ int RunTovrel(int argc, const char* const* argv, DosServices* dos) {
 
   Run run;
   run.dos = dos;
-  run.argc = argc;
   run.mask = argv[1];
-  run.destination = argv[2];
-  if (argc >= 4) run.option = argv[3];
   DosUpperInPlace(&run.mask);
-  DosUpperInPlace(&run.destination);
+  run.typed_destination = argv[2];
+  DosUpperInPlace(&run.typed_destination);
+  run.destination = run.typed_destination;
+  // One trailing backslash goes, but not that of "D:\" or "\": without it
+  // they would name the current directory instead of the root.
+  if (!run.destination.empty() && run.destination.back() == '\\' &&
+      !IsDosRoot(run.destination))
+    run.destination.pop_back();
+  // A fourth argument behind "-r" leaves the purge out.
+  run.purge = argc == 4 && DosEqualNoCase(argv[3], "-r");
 
-  for (int (*stage)(Run*) : {FindNewestMatch, CheckDestination, PurgeAndCopy}) {
+  for (int (*stage)(Run*) :
+       {FindNewestMatch, FormCopyCommand, CheckDestination, PurgeAndCopy}) {
     int errorlevel = stage(&run);
     if (errorlevel != kGoOn) return errorlevel;
   }

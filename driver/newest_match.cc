@@ -6,18 +6,16 @@ namespace tovrel {
 int FindNewestMatch(Run* run) {
   DosServices* dos = run->dos;
   const std::string& mask = run->mask;
-  // The search takes "/" for a separator as well, so the source directory
-  // must too, or it would name another directory than the one searched.
-  size_t separator = mask.find_last_of("\\/");
-  if (separator != std::string::npos) {
-    run->source_dir = mask.substr(0, separator);
-    run->pattern = std::string_view(mask).substr(separator + 1);
+  std::string_view dir;
+  SplitSearchMask(mask, &dir, &run->pattern);
+  if (!dir.empty() && IsDosSeparator(dir.back())) {
+    // The search takes "/" for a separator as well, so the source directory
+    // does too, or it would name another directory than the one searched.
+    run->source_dir = dir.substr(0, dir.size() - 1);
   } else {
     // With a drive ("D:*.TXT") the search looks in that drive's current
     // directory, so the source directory must name the same one.
-    bool has_drive = mask.size() >= 2 && mask[1] == ':';
-    char drive = has_drive ? mask[0] : 0;
-    run->pattern = std::string_view(mask).substr(has_drive ? 2 : 0);
+    char drive = HasDrivePrefix(dir) ? dir[0] : 0;
     if (!dos->CurrentDirectory(drive, &run->source_dir))
       run->source_dir.clear();
   }
@@ -30,11 +28,12 @@ int FindNewestMatch(Run* run) {
   dos->Flush();
 
   run->newest_key = StampKey{};
-  bool found = dos->FindFirst(mask, 0, &run->find) == Found::kMatch;
-  for (bool more = found; more; more = dos->FindNext(&run->find)) {
-    StampKey key = MakeStampKey(run->find.date, run->find.time);
+  FindRecord find;
+  bool found = dos->FindFirst(mask, 0, &find) == Found::kMatch;
+  for (bool more = found; more; more = dos->FindNext(&find)) {
+    StampKey key = MakeStampKey(find.date, find.time);
     if (AtLeastAsNew(key, run->newest_key)) {
-      run->newest_name = run->find.name;
+      run->newest_name = find.name;
       run->newest_key = key;
     }
   }

@@ -6,21 +6,19 @@ namespace tovrel {
 
 namespace {
 
-bool PurgeRequested(const Run& run) {
-  return run.argc == 4 && DosEqualNoCase(run.option, "-r");
-}
-
-void Purge(Run* run) {
-  DosServices* dos = run->dos;
-  std::string purge_mask = JoinInDirectory(run->destination, run->pattern);
-  for (bool more = dos->FindFirst(purge_mask, 0, &run->find) == Found::kMatch;
-       more; more = dos->FindNext(&run->find)) {
-    run->work = JoinInDirectory(run->destination, run->find.name);
-    if (dos->Delete(run->work))
+void Purge(const Run& run) {
+  DosServices* dos = run.dos;
+  const std::string& destination = run.copy.destination;
+  std::string mask = JoinInDirectory(destination, run.pattern);
+  FindRecord find;
+  for (bool more = dos->FindFirst(mask, 0, &find) == Found::kMatch; more;
+       more = dos->FindNext(&find)) {
+    std::string path = JoinInDirectory(destination, find.name);
+    if (dos->Delete(path))
       dos->Print("\nDeleted: ");
     else
       dos->Print("\nCouldn't delete ");
-    dos->Print(run->work);
+    dos->Print(path);
     dos->Flush();
   }
 }
@@ -29,19 +27,15 @@ void Purge(Run* run) {
 
 int PurgeAndCopy(Run* run) {
   DosServices* dos = run->dos;
-  CopyCommand command;
-  command.source = JoinPath(run->source_dir, run->newest_name);
-  command.destination = run->destination;
-  command.target = JoinInDirectory(run->destination, run->newest_name);
-  command.text = "copy " + command.source + " " + command.destination;
+  const CopyCommand& copy = run->copy;
   // Whatever keeps the copy from being handed over is known now, and a run
   // that cannot copy must not delete what the copy was to replace.
   std::string why;
-  bool ready = dos->PrepareCommandProcessor(command, &why);
-  if (ready && PurgeRequested(*run)) Purge(run);
+  bool ready = dos->PrepareCommandProcessor(copy, &why);
+  if (ready && run->purge) Purge(*run);
 
   dos->Print("\nCalling system:\n");
-  dos->Print(command.text);
+  dos->Print(copy.text);
   dos->Print("\n");
   dos->Flush();
 
@@ -50,7 +44,7 @@ int PurgeAndCopy(Run* run) {
   } else if (dos->RunCommandProcessor() == 0) {
     if (dos->CopyArrived()) return 0;
     dos->Print("\nNot copied: ");
-    dos->Print(command.target);
+    dos->Print(copy.target);
   }
   dos->Print("\nCouldn't load command processor\n");
   return 4;

@@ -5,30 +5,38 @@
 #include <string>
 #include <string_view>
 
-#include "dos_services/dos_services.h"
 #include "dos_services/dos_path.h"
+#include "dos_services/dos_services.h"
 #include "dos_services/stamp_key.h"
 
 namespace tovrel {
 
 struct Run {
   DosServices* dos = nullptr;
-  int argc = 0;
-  std::string mask;         // upper case
-  std::string destination;  // upper case; loses one trailing backslash
-  std::string option;       // the third argument, if any
+
+  // Set by the driver before the stages, and not changed by them.
+  std::string mask;               // upper case
+  std::string typed_destination;  // upper case, as typed
+  std::string destination;        // without one trailing backslash
+  bool purge = false;             // "-r" as the third of three arguments
+
+  // Set by FindNewestMatch.
   std::string source_dir;
   std::string_view pattern;  // the name pattern, a view into `mask`
   std::string newest_name;
   StampKey newest_key;
-  std::string work;
-  FindRecord find;
+
+  // Set by FormCopyCommand. The later stages name the source, the
+  // destination and the target by it alone, so that what is checked, what
+  // is purged around and what is copied are the same places.
+  CopyCommand copy;
 };
 
 // A stage returns the errorlevel that ends the run, or kGoOn.
 constexpr int kGoOn = -1;
 
 int FindNewestMatch(Run* run);
+int FormCopyCommand(Run* run);
 int CheckDestination(Run* run);
 int PurgeAndCopy(Run* run);
 

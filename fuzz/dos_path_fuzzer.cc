@@ -6,7 +6,7 @@
 
 #include "command/copy_file.h"
 #include "dos_services/command_line.h"
-#include "dos_services/dos_name.h"
+#include "dos_services/dos_path.h"
 #include "dos_services/dos_view.h"
 #include "fuzz/fuzz_tree.h"
 

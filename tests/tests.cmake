@@ -71,3 +71,8 @@ if(TOVREL_DOS_COM)
     COMMAND ${CMAKE_SOURCE_DIR}/tests/dos_package_test.sh
             ${dos_build}/TOVREL.ZIP ${TOVREL_DOS_COM})
 endif()
+
+# What may include what.
+add_test(NAME layering.no_driver_below_driver
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+          -P ${CMAKE_SOURCE_DIR}/tests/layering_test.cmake)
