@@ -9,8 +9,11 @@ add_executable(unit_tests
   dos_services/command_line_test.cc
   dos_services/windows_name_test.cc
   dos_services/stamp_key_test.cc
-  command/copy_file_test.cc)
-add_library(testing STATIC testing/scratch_dir-posix.cc)
+  command/copy_file_test.cc
+  driver/driver_test.cc
+  testing/fake_dos_services_test.cc)
+add_library(testing STATIC testing/scratch_dir-posix.cc
+  testing/fake_dos_services.cc)
 target_link_libraries(testing PUBLIC dos_services)
 target_link_libraries(unit_tests PRIVATE driver command testing GTest::gtest_main)
 gtest_discover_tests(unit_tests)

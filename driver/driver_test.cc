@@ -1,0 +1,415 @@
+#include "driver/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "testing/fake_dos_services.h"
+
+namespace tovrel {
+namespace {
+
+const char kBanner[] =
+    "\nTovrel v1.00 [DOS] - Compiled Oct 01 1995 at 19:58:56\n";
+
+std::string Scan(const std::string& dir, const std::string& pattern) {
+  return "\nScanning " + dir + " for newest file matching " + pattern + " ...";
+}
+std::string Check(const std::string& dest, const std::string& source) {
+  return "\nChecking " + dest + " for newer version of " + source + " ...";
+}
+std::string Calling(const std::string& command) {
+  return "\nCalling system:\n" + command + "\n";
+}
+std::string Deleted(const std::string& path) { return "\nDeleted: " + path; }
+const char kCouldNotLoad[] = "\nCouldn't load command processor\n";
+const char kUsage[] =
+    "\nUsage: Tovrel <in_file_mask> <destination_directory> [-r]\n"
+    "\n   Eg: Tovrel d:\\mail\\in\\nodelist.* d:\\node\n\n"
+    "\nCopies the newest file matching <in_file_mask> to the destination "
+    "directory"
+    "\nif the source is newer than the file of the same name in the "
+    "destination"
+    "\ndirectory or if the source doesn't exist in the destination "
+    "directory.\n"
+    "\nThe -r option will cause Tovrel to remove any files in the destination"
+    "\ndirectory that match the <in_file_mask> before the copy takes place. "
+    "USE"
+    "\nTHIS WITH CAUTION.\n"
+    "\nErrorlevels:  0 = success"
+    "\n              1 = no arguments given"
+    "\n              2 = newer version already in destination"
+    "\n              3 = can't find match to source file mask"
+    "\n              4 = can't load command processor for copy"
+    "\n              5 = unknown error (aka: weird stuff)\n\n";
+
+std::string Find(const std::string& mask) { return "FindFirst " + mask; }
+std::string Delete(const std::string& path) { return "Delete " + path; }
+std::string Prepare(const std::string& text, const std::string& target) {
+  return "Prepare " + text + ", target " + target;
+}
+
+struct File {
+  const char* path;
+  PackedTime stamp;
+};
+
+const File k275 = {"D:\\MAIL\\IN\\NODELIST.275", DosStamp(2024, 1, 1, 10)};
+const File k282 = {"D:\\MAIL\\IN\\NODELIST.282", DosStamp(2024, 1, 8, 10)};
+const File kNode275 = {"D:\\NODE\\NODELIST.275", DosStamp(2024, 1, 1, 10)};
+const File kReadme = {"D:\\NODE\\README", DosStamp(2024, 1, 1, 10)};
+
+const char kSrc282[] = "D:\\MAIL\\IN\\NODELIST.282";
+const char kCopy282[] = "copy D:\\MAIL\\IN\\NODELIST.282 D:\\NODE";
+const char kNodeMask[] = "D:\\NODE\\NODELIST.*";
+const char kNode282[] = "D:\\NODE\\NODELIST.282";
+
+struct Case {
+  const char* name;
+  std::vector<File> files;  // each directory's in search order
+  std::vector<std::string> args;
+  std::string screen;  // after the banner
+  int errorlevel;
+  std::vector<std::string> log;
+  std::vector<std::string> after = {};  // every file, when not empty
+  // The machine: refusals and answers.
+  std::string refusal = "";
+  int status = 0;
+  bool copy_arrives = true;
+  std::vector<const char*> dirs = {"D:\\NODE", "D:\\OUT"};
+  std::vector<const char*> denied = {};
+  std::vector<const char*> protect = {};
+  // Made current in turn; each drive keeps its own current directory.
+  std::vector<const char*> cwd = {"C:\\"};
+  bool current_directory_known = true;
+};
+
+const Case kCases[] = {
+    // The arguments.
+    {.name = "no arguments",
+     .files = {k275, k282},
+     .args = {},
+     .screen = kUsage,
+     .errorlevel = 1,
+     .log = {}},
+    {.name = "one argument looks at nothing",
+     .files = {k275, k282},
+     .args = {"d:\\mail\\in\\nodelist.*"},
+     .screen = kUsage,
+     .errorlevel = 1,
+     .log = {}},
+    {.name = "typical run with -r",
+     .files = {k275, k282, kNode275, kReadme},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\", "-r"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") +
+               Check("D:\\NODE\\", kSrc282) +
+               Deleted("D:\\NODE\\NODELIST.275") + Calling(kCopy282),
+     .errorlevel = 0,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282), Find(kNodeMask),
+             Delete("D:\\NODE\\NODELIST.275"), "Run", "CopyArrived"},
+     .after = {"D:\\MAIL\\IN\\NODELIST.275", kSrc282, "D:\\NODE\\README",
+               kNode282}},
+    {.name = "-r in capitals purges",
+     .files = {k282, kNode275},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-R"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               Deleted("D:\\NODE\\NODELIST.275") + Calling(kCopy282),
+     .errorlevel = 0,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282), Find(kNodeMask),
+             Delete("D:\\NODE\\NODELIST.275"), "Run", "CopyArrived"}},
+    {.name = "-r with a fourth argument behind it does not purge",
+     .files = {k282, kNode275},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r", "x"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               Calling(kCopy282),
+     .errorlevel = 0,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282), "Run", "CopyArrived"}},
+    {.name = "a third argument other than -r does not purge",
+     .files = {k282, kNode275},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-rr"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               Calling(kCopy282),
+     .errorlevel = 0,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282), "Run", "CopyArrived"}},
+
+    // The newest match.
+    {.name = "no match",
+     .files = {kNode275},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") +
+               "\nCan't find a match to D:\\MAIL\\IN\\NODELIST.*\n",
+     .errorlevel = 3,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*")}},
+    {.name = "equal stamps: the one the search returns last wins",
+     .files = {{"D:\\MAIL\\IN\\NODELIST.282", DosStamp(2024, 1, 8, 10)},
+               {"D:\\MAIL\\IN\\NODELIST.275", DosStamp(2024, 1, 8, 10, 0, 1)}},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") +
+               Check("D:\\NODE", "D:\\MAIL\\IN\\NODELIST.275") +
+               Calling("copy D:\\MAIL\\IN\\NODELIST.275 D:\\NODE"),
+     .errorlevel = 0,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find("D:\\NODE\\NODELIST.275"),
+             Prepare("copy D:\\MAIL\\IN\\NODELIST.275 D:\\NODE",
+                     "D:\\NODE\\NODELIST.275"),
+             "Run", "CopyArrived"}},
+    {.name = "the last day of a year is older than the first of the next",
+     .files = {{"D:\\IN\\A.1", DosStamp(2000, 1, 1, 0)},
+               {"D:\\IN\\A.2", DosStamp(1999, 12, 31, 23, 59, 58)}},
+     .args = {"d:\\in\\a.*", "d:\\out"},
+     .screen = Scan("D:\\IN", "A.*") + Check("D:\\OUT", "D:\\IN\\A.1") +
+               Calling("copy D:\\IN\\A.1 D:\\OUT"),
+     .errorlevel = 0,
+     .log = {Find("D:\\IN\\A.*"), Find("D:\\OUT\\A.1"),
+             Prepare("copy D:\\IN\\A.1 D:\\OUT", "D:\\OUT\\A.1"), "Run",
+             "CopyArrived"}},
+    {.name = "mask without a separator takes the current directory",
+     .files = {k275, k282},
+     .args = {"nodelist.*", "d:\\node"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               Calling(kCopy282),
+     .errorlevel = 0,
+     .log = {"CurrentDirectory", Find("NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282), "Run", "CopyArrived"},
+     .cwd = {"D:\\MAIL\\IN"}},
+    {.name = "mask with a drive takes that drive's current directory",
+     .files = {k275, k282, {"D:\\NODE\\X", DosStamp(2024, 1, 1)}},
+     .args = {"d:nodelist.*", "d:\\node"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               Calling(kCopy282),
+     .errorlevel = 0,
+     .log = {"CurrentDirectory D", Find("D:NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282), "Run", "CopyArrived"},
+     .cwd = {"D:\\MAIL\\IN", "C:\\"}},
+    {.name = "mask in the root's current directory: one backslash",
+     .files = {{"D:\\A.1", DosStamp(2024, 1, 1)}},
+     .args = {"a.*", "d:\\out"},
+     .screen = Scan("D:\\", "A.*") + Check("D:\\OUT", "D:\\A.1") +
+               Calling("copy D:\\A.1 D:\\OUT"),
+     .errorlevel = 0,
+     .log = {"CurrentDirectory", Find("A.*"), Find("D:\\OUT\\A.1"),
+             Prepare("copy D:\\A.1 D:\\OUT", "D:\\OUT\\A.1"), "Run",
+             "CopyArrived"},
+     .cwd = {"D:\\"}},
+    {.name = "current directory unknown: an empty source directory",
+     .files = {{"C:\\A.1", DosStamp(2024, 1, 1)}},
+     .args = {"a.*", "d:\\out"},
+     .screen = Scan("", "A.*") + Check("D:\\OUT", "\\A.1") +
+               Calling("copy \\A.1 D:\\OUT"),
+     .errorlevel = 0,
+     .log = {"CurrentDirectory", Find("A.*"), Find("D:\\OUT\\A.1"),
+             Prepare("copy \\A.1 D:\\OUT", "D:\\OUT\\A.1"), "Run",
+             "CopyArrived"},
+     .current_directory_known = false},
+    {.name = "mask whose only separator comes first",
+     .files = {{"C:\\A.1", DosStamp(2024, 1, 1)}},
+     .args = {"\\a.*", "d:\\out"},
+     .screen = Scan("", "A.*") + Check("D:\\OUT", "\\A.1") +
+               Calling("copy \\A.1 D:\\OUT"),
+     .errorlevel = 0,
+     .log = {Find("\\A.*"), Find("D:\\OUT\\A.1"),
+             Prepare("copy \\A.1 D:\\OUT", "D:\\OUT\\A.1"), "Run",
+             "CopyArrived"}},
+    {.name = "forward slashes separate in the mask",
+     .files = {k275, k282},
+     .args = {"d:/mail/in/nodelist.*", "d:\\node"},
+     .screen = Scan("D:/MAIL/IN", "NODELIST.*") +
+               Check("D:\\NODE", "D:/MAIL/IN\\NODELIST.282") +
+               Calling("copy D:/MAIL/IN\\NODELIST.282 D:\\NODE"),
+     .errorlevel = 0,
+     .log = {Find("D:/MAIL/IN/NODELIST.*"), Find(kNode282),
+             Prepare("copy D:/MAIL/IN\\NODELIST.282 D:\\NODE", kNode282), "Run",
+             "CopyArrived"}},
+
+    // The destination check.
+    {.name = "equally new in the destination: nothing deleted",
+     .files = {k282, kNode275, {kNode282, DosStamp(2024, 1, 8, 10)}},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               "\nNewer or equal version of D:\\MAIL\\IN\\NODELIST.282 exists "
+               "in D:\\NODE\n",
+     .errorlevel = 2,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282)}},
+    {.name = "later date, earlier time in the destination: no copy",
+     .files = {k282, {kNode282, DosStamp(2024, 1, 9, 9)}},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") +
+               Check("D:\\NODE\\", kSrc282) +
+               "\nNewer or equal version of D:\\MAIL\\IN\\NODELIST.282 exists "
+               "in D:\\NODE\n",
+     .errorlevel = 2,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282)}},
+    {.name = "two seconds older in the destination: purged and replaced",
+     .files = {k282, {kNode282, DosStamp(2024, 1, 8, 9, 59, 58)}, kNode275},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               Deleted(kNode282) + Deleted("D:\\NODE\\NODELIST.275") +
+               Calling(kCopy282),
+     .errorlevel = 0,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282), Find(kNodeMask), Delete(kNode282),
+             Delete("D:\\NODE\\NODELIST.275"), "Run", "CopyArrived"},
+     .after = {kSrc282, kNode282}},
+    {.name = "destination that cannot be listed: nothing deleted",
+     .files = {k282, kNode275},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\", "-r"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") +
+               Check("D:\\NODE\\", kSrc282) + "\nCan't search D:\\NODE\n",
+     .errorlevel = 4,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282)},
+     .denied = {"D:\\NODE"}},
+    {.name = "root destination keeps its backslash",
+     .files = {k282, {"D:\\NODELIST.1", DosStamp(2024, 1, 1)}},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\", "-r"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\", kSrc282) +
+               Deleted("D:\\NODELIST.1") +
+               Calling("copy D:\\MAIL\\IN\\NODELIST.282 D:\\"),
+     .errorlevel = 0,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find("D:\\NODELIST.282"),
+             Prepare("copy D:\\MAIL\\IN\\NODELIST.282 D:\\",
+                     "D:\\NODELIST.282"),
+             Find("D:\\NODELIST.*"), Delete("D:\\NODELIST.1"), "Run",
+             "CopyArrived"}},
+    {.name = "drive alone names its current directory throughout",
+     .files = {k282,
+               {"D:\\NODE\\NODELIST.1", DosStamp(2024, 1, 1)},
+               {"D:\\NODELIST.2", DosStamp(2024, 1, 1)}},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:", "-r"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:", kSrc282) +
+               Deleted("D:NODELIST.1") +
+               Calling("copy D:\\MAIL\\IN\\NODELIST.282 D:"),
+     .errorlevel = 0,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find("D:NODELIST.282"),
+             Prepare("copy D:\\MAIL\\IN\\NODELIST.282 D:", "D:NODELIST.282"),
+             Find("D:NODELIST.*"), Delete("D:NODELIST.1"), "Run",
+             "CopyArrived"},
+     .after = {"D:\\NODELIST.2", kSrc282, "D:\\NODE\\NODELIST.282"},
+     .cwd = {"D:\\NODE", "C:\\"}},
+    {.name = "only one trailing backslash goes",
+     .files = {k282},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\\\"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") +
+               Check("D:\\NODE\\\\", kSrc282) +
+               Calling("copy D:\\MAIL\\IN\\NODELIST.282 D:\\NODE\\"),
+     .errorlevel = 0,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+             Prepare("copy D:\\MAIL\\IN\\NODELIST.282 D:\\NODE\\", kNode282),
+             "Run", "CopyArrived"}},
+
+    // The purge, and the copy handed over.
+    {.name = "purge deletes in the search's order, and reports each",
+     .files = {k282,
+               {"D:\\NODE\\NODELIST.9", DosStamp(2024, 1, 1)},
+               {"D:\\NODE\\NODELIST.1", DosStamp(2024, 1, 1)},
+               kReadme,
+               {"D:\\NODE\\NODELIST.5", DosStamp(2024, 1, 1)}},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               Deleted("D:\\NODE\\NODELIST.9") +
+               "\nCouldn't delete D:\\NODE\\NODELIST.1" +
+               Deleted("D:\\NODE\\NODELIST.5") + Calling(kCopy282),
+     .errorlevel = 0,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282), Find(kNodeMask),
+             Delete("D:\\NODE\\NODELIST.9"), Delete("D:\\NODE\\NODELIST.1"),
+             Delete("D:\\NODE\\NODELIST.5"), "Run", "CopyArrived"},
+     .after = {kSrc282, "D:\\NODE\\NODELIST.1", "D:\\NODE\\README", kNode282},
+     .protect = {"D:\\NODE\\NODELIST.1"}},
+    {.name = "refused copy deletes nothing and is not run",
+     .files = {k282, kNode275},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               Calling(kCopy282) + "\nrefused for a reason" + kCouldNotLoad,
+     .errorlevel = 4,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282)},
+     .after = {kSrc282, "D:\\NODE\\NODELIST.275"},
+     .refusal = "\nrefused for a reason"},
+    {.name = "status other than 0 after the purge",
+     .files = {k282, kNode275},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               Deleted("D:\\NODE\\NODELIST.275") + Calling(kCopy282) +
+               kCouldNotLoad,
+     .errorlevel = 4,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282), Find(kNodeMask),
+             Delete("D:\\NODE\\NODELIST.275"), "Run"},
+     .after = {kSrc282},
+     .status = 1},
+    {.name = "command processor that could not start",
+     .files = {k282},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               Calling(kCopy282) + kCouldNotLoad,
+     .errorlevel = 4,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282), "Run"},
+     .status = -1},
+    {.name = "status 0 without the copy",
+     .files = {k282, kNode275},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               Deleted("D:\\NODE\\NODELIST.275") + Calling(kCopy282) +
+               "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
+     .errorlevel = 4,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282), Find(kNodeMask),
+             Delete("D:\\NODE\\NODELIST.275"), "Run", "CopyArrived"},
+     .after = {kSrc282},
+     .copy_arrives = false},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class DriverTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DriverTest, Run) {
+  const Case& c = GetParam();
+  FakeDosServices dos;
+  for (const char* dir : c.dirs) dos.AddDir(dir);
+  for (const File& file : c.files) dos.AddFile(file.path, file.stamp);
+  for (const char* dir : c.denied) dos.Deny(dir);
+  for (const char* path : c.protect) dos.Protect(path);
+  for (const char* dir : c.cwd) dos.SetCurrentDirectory(dir);
+  dos.refusal = c.refusal;
+  dos.status = c.status;
+  dos.copy_arrives = c.copy_arrives;
+  dos.current_directory_known = c.current_directory_known;
+
+  std::vector<const char*> argv = {"TOVREL"};
+  for (const std::string& arg : c.args) argv.push_back(arg.c_str());
+  argv.push_back(nullptr);
+  int errorlevel = RunTovrel(int(argv.size() - 1), argv.data(), &dos);
+
+  EXPECT_EQ(errorlevel, c.errorlevel);
+  EXPECT_EQ(dos.screen(), kBanner + c.screen);
+  EXPECT_EQ(dos.log(), c.log);
+  EXPECT_EQ(dos.misuse(), std::vector<std::string>{});
+  if (!c.after.empty()) {
+    EXPECT_EQ(dos.Files(), c.after);
+  }
+  // The command shown is the copy of the two paths handed over.
+  if (dos.prepared()) {
+    const CopyCommand& copy = *dos.prepared();
+    EXPECT_EQ(copy.text, "copy " + copy.source + " " + copy.destination);
+  }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p != '\0'; ++p)
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DriverTest, ::testing::ValuesIn(kCases),
+                         CaseName);
+
+}  // namespace
+}  // namespace tovrel
