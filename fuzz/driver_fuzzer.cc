@@ -1,9 +1,12 @@
 // The whole driver in-process, on argument vectors made of the input (NUL
-// separates arguments), over a small scratch tree seen through the host's
-// real directory search. Deleting and the command processor are only
+// separates arguments), twice: on a DOS machine held in memory, which
+// really deletes and copies, so that the run can be checked against what
+// it did; and over a small scratch tree seen through the host's real
+// directory search, where deleting and the command processor are only
 // pretended, so that the tree stays the same from run to run.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "driver/driver.h"
 #include "fuzz/fuzz_tree.h"
+#include "testing/fake_dos_services.h"
 
 using namespace tovrel;
 
@@ -67,6 +71,79 @@ DosServices* Host() {
   return host.get();
 }
 
+// The machine of the first run: an inbox with a tie and a name full of
+// command syntax, a destination with a file the purge cannot delete, a
+// directory that may not be listed.
+void MakeTree(FakeDosServices* dos) {
+  const struct {
+    const char* path;
+    PackedTime stamp;
+  } files[] = {
+      {"D:\\MAIL\\IN\\NODELIST.275", DosStamp(2024, 1, 1, 10)},
+      {"D:\\MAIL\\IN\\NODELIST.282", DosStamp(2024, 1, 8, 10)},
+      {"D:\\MAIL\\IN\\A&B^!.%'`", DosStamp(2024, 1, 9, 10)},
+      {"D:\\MAIL\\IN\\NODELIST.999", DosStamp(2024, 1, 8, 10, 0, 1)},
+      {"D:\\NODE\\NODELIST.275", DosStamp(2024, 1, 1, 10)},
+      {"D:\\NODE\\NODELIST.282", DosStamp(2024, 1, 8, 9, 59, 58)},
+      {"D:\\NODE\\README", DosStamp(2024, 1, 1, 10)},
+      {"D:\\NODE\\SUB\\NODELIST.1", DosStamp(2024, 1, 1, 10)},
+      {"D:\\LOCKED\\NODELIST.282", DosStamp(2020, 1, 1)},
+      {"D:\\ROOT.TXT", DosStamp(2023, 1, 1)},
+      {"C:\\NODELIST.1", DosStamp(2023, 1, 1)},
+  };
+  for (const auto& file : files) dos->AddFile(file.path, file.stamp);
+  dos->Protect("D:\\NODE\\README");
+  dos->Deny("D:\\LOCKED");
+  dos->SetCurrentDirectory("D:\\MAIL\\IN");
+}
+
+// The run on the machine in memory, against what it did there.
+void RunInMemory(const std::vector<const char*>& argv, size_t size) {
+  FakeDosServices dos;
+  MakeTree(&dos);
+  const std::vector<std::string> before = dos.Files();
+  int status = int(size % 4) - 2;  // -2 stands for a refused copy
+  if (status == -2)
+    dos.refusal = "\nrefused";
+  else
+    dos.status = status;
+  dos.copy_arrives = size / 4 % 2 == 0;
+
+  int argc = int(argv.size() - 1);
+  int errorlevel = RunTovrel(argc, argv.data(), &dos);
+  if (errorlevel < 0 || errorlevel > 4) std::abort();
+  if (!dos.screen().starts_with("\nTovrel v1.00 [DOS] - ")) std::abort();
+  if (!dos.misuse().empty()) std::abort();
+  const std::vector<std::string>& log = dos.log();
+  if (errorlevel == 1 && !log.empty()) std::abort();
+
+  // Nothing is deleted but under -r, and only once the copy is vetted.
+  bool purge = argc == 4 && DosEqualNoCase(argv[3], "-r");
+  bool vetted = false;
+  for (const std::string& call : log) {
+    if (call.starts_with("Prepare ")) vetted = dos.refusal.empty();
+    if (call.starts_with("Delete ") && (!vetted || !purge)) std::abort();
+  }
+  if (errorlevel != 0 && errorlevel != 4 && dos.Files() != before) std::abort();
+
+  const std::optional<CopyCommand>& copy = dos.prepared();
+  if (!copy) return;
+  if (copy->text != "copy " + copy->source + " " + copy->destination)
+    std::abort();
+  // The destination check looked where the copy goes.
+  if (std::find(log.begin(), log.end(), "FindFirst " + copy->target) ==
+      log.end())
+    std::abort();
+  if (errorlevel == 0) {
+    // Done means there, with the source's stamp.
+    std::optional<PackedTime> source = dos.StampOf(copy->source);
+    std::optional<PackedTime> target = dos.StampOf(copy->target);
+    if (!source || !target || source->date != target->date ||
+        source->time != target->time || log.back() != "CopyArrived")
+      std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -82,6 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
+
+  RunInMemory(argv, size);
 
   Harness dos(Host(), int(size % 4) - 2);
   int errorlevel = RunTovrel(int(args.size()), argv.data(), &dos);
