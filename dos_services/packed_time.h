@@ -1,4 +1,5 @@
-// DOS packed last-write date and time.
+// DOS packed last-write date and time, as a host makes them from its own
+// file times. Stamps are weighed by their stamp key (stamp_key.h).
 #ifndef TOVREL_DOS_SERVICES_PACKED_TIME_H_
 #define TOVREL_DOS_SERVICES_PACKED_TIME_H_
 

@@ -1,7 +1,7 @@
 // The one measure of newness: a file's packed last-write date and time read
 // as two decimal numbers, YYYYMMDD and HHMMSS.
-#ifndef TOVREL_DRIVER_STAMP_KEY_H_
-#define TOVREL_DRIVER_STAMP_KEY_H_
+#ifndef TOVREL_DOS_SERVICES_STAMP_KEY_H_
+#define TOVREL_DOS_SERVICES_STAMP_KEY_H_
 
 #include <cstdint>
 
@@ -22,4 +22,4 @@ inline bool AtLeastAsNew(StampKey a, StampKey b) {
 
 }  // namespace tovrel
 
-#endif  // TOVREL_DRIVER_STAMP_KEY_H_
+#endif  // TOVREL_DOS_SERVICES_STAMP_KEY_H_

@@ -2,22 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include "dos_services/packed_time.h"
+
 namespace tovrel {
 namespace {
 
-StampKey Key(int y, int m, int d, int h, int mi, int s) {
-  return MakeStampKey(uint16_t((y - 1980) << 9 | m << 5 | d),
-                      uint16_t(h << 11 | mi << 5 | s / 2));
-}
-
+// Packed values are written out, so that the cases do not lean on the
+// packing that they check.
 TEST(StampKeyTest, ReadsAsDecimalNumbers) {
-  StampKey k = Key(2024, 12, 31, 23, 59, 58);
-  EXPECT_EQ(k.date, 20241231u);
-  EXPECT_EQ(k.time, 235958u);
-  // Fields are taken as they stand: month 15, day 31, hour 31, minute 63.
-  StampKey odd = MakeStampKey(0xFFFF, 0xFFFF);
-  EXPECT_EQ(odd.date, (1980u + 127u) * 10000u + 15u * 100u + 31u);
-  EXPECT_EQ(odd.time, 31u * 10000u + 63u * 100u + 62u);
+  struct Case {
+    uint16_t date, time;
+    uint32_t date_key, time_key;
+  } cases[] = {
+      {0x0021, 0x0000, 19800101, 0},       // 1980-01-01 00:00:00
+      {0x5821, 0x5000, 20240101, 100000},  // 2024-01-01 10:00:00
+      {0x5821, 0x5001, 20240101, 100002},  // one two-second step later
+      {0x599F, 0xBF7D, 20241231, 235958},  // 2024-12-31 23:59:58
+      // Fields as they stand: month 15, hour 31, minute 63, 62 seconds.
+      {0xFFFF, 0xFFFF, 21071531, 316362},
+      {0x0000, 0x0000, 19800000, 0},
+  };
+  for (const Case& c : cases) {
+    StampKey key = MakeStampKey(c.date, c.time);
+    EXPECT_EQ(key.date, c.date_key) << std::hex << c.date;
+    EXPECT_EQ(key.time, c.time_key) << std::hex << c.time;
+  }
 }
 
 TEST(StampKeyTest, Ordering) {
@@ -25,22 +34,43 @@ TEST(StampKeyTest, Ordering) {
     StampKey a, b;
     bool a_at_least_as_new;
   } cases[] = {
-      {Key(2024, 1, 1, 10, 0, 0), Key(2024, 1, 1, 10, 0, 0), true},
-      {Key(2024, 1, 1, 10, 0, 0), Key(2024, 1, 1, 10, 0, 1), true},  // step
-      {Key(2024, 1, 1, 10, 0, 2), Key(2024, 1, 1, 10, 0, 0), true},
-      {Key(2024, 1, 1, 10, 0, 0), Key(2024, 1, 1, 10, 0, 2), false},
-      {Key(2024, 1, 1, 11, 0, 0), Key(2024, 1, 1, 10, 0, 0), true},
-      {Key(2025, 1, 1, 0, 0, 0), Key(2024, 12, 31, 23, 59, 58), true},
-      {Key(2024, 12, 31, 23, 59, 58), Key(2025, 1, 1, 0, 0, 0), false},
-      {Key(2000, 1, 1, 0, 0, 0), Key(1999, 12, 31, 23, 59, 58), true},
-      {Key(1990, 1, 1, 0, 0, 0), Key(1989, 12, 31, 23, 59, 58), true},
-      {Key(2024, 1, 2, 1, 0, 0), Key(2024, 1, 1, 23, 0, 0),
-       true},  // date first
-      {Key(1980, 1, 1, 0, 0, 0), StampKey{}, true},
+      {{20240101, 100000}, {20240101, 100000}, true},  // equal
+      {{20240101, 100002}, {20240101, 100000}, true},
+      {{20240101, 100000}, {20240101, 100002}, false},
+      {{20240101, 110000}, {20240101, 100000}, true},
+      {{20250101, 0}, {20241231, 235958}, true},  // across a year
+      {{20241231, 235958}, {20250101, 0}, false},
+      {{20000101, 0}, {19991231, 235958}, true},
+      {{19900101, 0}, {19891231, 235958}, true},
+      {{20240102, 10000}, {20240101, 230000}, true},  // the date first
+      {{20240101, 230000}, {20240102, 10000}, false},
+      {{19800101, 0}, {}, true},  // against the key that a scan starts from
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AtLeastAsNew(c.a, c.b), c.a_at_least_as_new)
         << c.a.date << " " << c.a.time << " vs " << c.b.date << " " << c.b.time;
+  }
+}
+
+// A host's file time as the driver weighs it: seconds since the epoch,
+// packed, then keyed.
+TEST(StampKeyTest, FromHostTime) {
+  struct Case {
+    int64_t unix_seconds;
+    uint32_t date_key, time_key;
+  } cases[] = {
+      {1704103200, 20240101, 100000},
+      {1704103201, 20240101, 100000},  // within one two-second step
+      {1704103202, 20240101, 100002},
+      {1735689599, 20241231, 235958},
+      {1735689600, 20250101, 0},
+      {0, 19800101, 0},
+  };
+  for (const Case& c : cases) {
+    PackedTime packed = PackUtc(c.unix_seconds);
+    StampKey key = MakeStampKey(packed.date, packed.time);
+    EXPECT_EQ(key.date, c.date_key) << c.unix_seconds;
+    EXPECT_EQ(key.time, c.time_key) << c.unix_seconds;
   }
 }
 

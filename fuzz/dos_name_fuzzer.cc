@@ -48,6 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     StampKey key = MakeStampKey(p.date, p.time);
     if (key.date < 19800101 || key.date > 21071231) std::abort();
+    // A later moment is never weighed as older.
+    if (size >= 16) {
+      int64_t other;
+      std::memcpy(&other, data + 8, sizeof other);
+      PackedTime q = PackUtc(other);
+      StampKey other_key = MakeStampKey(q.date, q.time);
+      if (other >= seconds && !AtLeastAsNew(other_key, key)) std::abort();
+    }
   }
   return 0;
 }
