@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -16,10 +17,15 @@ extern char** environ;
 
 namespace tovrel {
 
-ProgramResult RunProgram(const std::vector<std::string>& argv,
-                         const std::string& cwd,
-                         const std::map<std::string, std::string>& env,
-                         int limit_seconds) {
+namespace {
+
+// Where a started program's output may go besides a descriptor.
+constexpr int kDevNull = -1;
+constexpr int kTestsOwn = -2;
+
+// The test's own environment with `env` laid over it.
+std::vector<std::string> Environment(
+    const std::map<std::string, std::string>& env) {
   std::map<std::string, std::string> merged;
   for (char** e = environ; *e != nullptr; ++e) {
     const char* eq = std::strchr(*e, '=');
@@ -31,9 +37,17 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
     else
       merged[name] = value;
   }
-  std::vector<std::string> env_text;
-  for (const auto& [name, value] : merged)
-    env_text.push_back(name + "=" + value);
+  std::vector<std::string> text;
+  for (const auto& [name, value] : merged) text.push_back(name + "=" + value);
+  return text;
+}
+
+// Starts `argv` with standard input from /dev/null and standard output and
+// error on `out` and `err`; -1 when it cannot be started.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& cwd,
+            const std::map<std::string, std::string>& env, int out, int err,
+            bool own_group) {
+  std::vector<std::string> env_text = Environment(env);
   std::vector<char*> envp, args;
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -41,32 +55,63 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
   for (std::string& a : argv_copy) args.push_back(a.data());
   args.push_back(nullptr);
 
-  int out_pipe[2], err_pipe[2];
-  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
-    throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  int targets[2] = {1, 2};
+  int sources[2] = {out, err};
+  for (int i = 0; i < 2; ++i) {
+    if (sources[i] >= 0)
+      posix_spawn_file_actions_adddup2(&actions, sources[i], targets[i]);
+    else if (sources[i] == kDevNull)
+      posix_spawn_file_actions_addopen(&actions, targets[i], "/dev/null",
+                                       O_WRONLY, 0);
+  }
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  // A group of its own, so that whatever it starts can be killed with it.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
+  if (own_group) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t pid;
   int spawned = posix_spawn(&pid, args[0], &actions, &attributes, args.data(),
                             envp.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
+}
+
+}  // namespace
+
+pid_t StartProgram(const std::vector<std::string>& argv, const std::string& cwd,
+                   const std::map<std::string, std::string>& env, int out) {
+  return Spawn(argv, cwd, env, out >= 0 ? out : kDevNull, kTestsOwn, false);
+}
+
+int WaitProgram(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+ProgramResult RunProgram(const std::vector<std::string>& argv,
+                         const std::string& cwd,
+                         const std::map<std::string, std::string>& env,
+                         int limit_seconds) {
+  int out_pipe[2], err_pipe[2];
+  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe");
+  // A group of its own, so that whatever it starts can be killed with it.
+  pid_t pid = Spawn(argv, cwd, env, out_pipe[1], err_pipe[1], true);
   close(out_pipe[1]);
   close(err_pipe[1]);
   ProgramResult result;
-  if (spawned != 0) {
+  if (pid < 0) {
     close(out_pipe[0]);
     close(err_pipe[0]);
-    result.err = std::string("cannot start ") + args[0];
+    result.err = "cannot start " + argv[0];
     return result;
   }
   // Read until the program itself has ended, not until every copy of the

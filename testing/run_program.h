@@ -2,6 +2,8 @@
 #ifndef TOVREL_TESTING_RUN_PROGRAM_H_
 #define TOVREL_TESTING_RUN_PROGRAM_H_
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +24,16 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
                          const std::string& cwd,
                          const std::map<std::string, std::string>& env = {},
                          int limit_seconds = 30);
+
+// Starts a program and returns at once: its process id, or -1. `env` as
+// for RunProgram. Standard input is /dev/null, standard output goes to
+// `out` (/dev/null when -1), standard error is the test's own.
+pid_t StartProgram(const std::vector<std::string>& argv, const std::string& cwd,
+                   const std::map<std::string, std::string>& env = {},
+                   int out = -1);
+// Waits for a started program: its exit code, or 128 + the signal that
+// ended it.
+int WaitProgram(pid_t pid);
 
 }  // namespace tovrel
 

@@ -4,10 +4,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,8 +17,6 @@
 
 #include "testing/run_program.h"
 #include "testing/scratch_dir.h"
-
-extern char** environ;
 
 namespace tovrel {
 namespace {
@@ -79,46 +75,18 @@ std::string Pattern(size_t size, char seed) {
   return data;
 }
 
-// Standard output goes to `out`, or to /dev/null when there is none.
-pid_t Start(const std::vector<std::string>& args, int out = -1,
-            const std::string& cwd = "") {
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (out >= 0)
-    posix_spawn_file_actions_adddup2(&actions, out, 1);
-  else
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-    pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-int Wait(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST_F(FaultTest, KilledCopyLeavesOldOrNewTarget) {
   const std::string fresh = Pattern(32 << 20, 'n');
   const std::string old = Pattern(24 << 20, 'o');
   dir_.WriteFile("in/BIG.DAT", fresh, UtcSeconds(2024, 2, 1));
   dir_.WriteFile("node/BIG.DAT", old, UtcSeconds(2024, 1, 1));
-  setenv("DOSDRIVE_D", dir_.path().c_str(), 1);
   const std::vector<std::string> copy = {CommandExe(), "/c",
                                          "copy D:\\IN\\BIG.DAT D:\\NODE"};
+  const std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()}};
 
   // How long one whole copy takes, to spread the kills over it.
   auto begin = std::chrono::steady_clock::now();
-  ASSERT_EQ(Wait(Start(copy)), 0);
+  ASSERT_EQ(WaitProgram(StartProgram(copy, "", env)), 0);
   auto whole = std::chrono::steady_clock::now() - begin;
   ASSERT_EQ(dir_.ReadFile("node/BIG.DAT"), fresh);
 
@@ -129,10 +97,10 @@ TEST_F(FaultTest, KilledCopyLeavesOldOrNewTarget) {
   int kills = 40, saw_old = 0, saw_new = 0;
   for (int i = 0; i < kills; ++i) {
     dir_.WriteFile("node/BIG.DAT", old, UtcSeconds(2024, 1, 1));
-    pid_t pid = Start(copy);
+    pid_t pid = StartProgram(copy, "", env);
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     kill(pid, SIGKILL);
-    Wait(pid);
+    WaitProgram(pid);
     std::string target = dir_.ReadFile("node/BIG.DAT");
     if (target == old) {
       ++saw_old;
@@ -212,18 +180,18 @@ TEST_F(FaultTest, SourceReplacedBeforeTheCopy) {
 TEST_F(FaultTest, EightRunsAtOnceIntoOneDestination) {
   const std::string fresh = Pattern(8 << 20, 'n');
   dir_.WriteFile("in/NODELIST.282", fresh, UtcSeconds(2024, 2, 1));
-  setenv("DOSDRIVE_D", dir_.path().c_str(), 1);
-  unsetenv("COMSPEC");
+  const std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
+                                                  {"COMSPEC", ""}};
   int zeros = 0, twos = 0;
   for (int round = 0; round < 5; ++round) {
     fs::remove(dir_ / "node/NODELIST.282");
     dir_.WriteFile("node/NODELIST.275", "older", UtcSeconds(2024, 1, 1));
     std::vector<pid_t> runs;
     for (int i = 0; i < 8; ++i)
-      runs.push_back(
-          Start({TovrelExe(), "d:\\in\\nodelist.*", "d:\\node", "-r"}));
+      runs.push_back(StartProgram(
+          {TovrelExe(), "d:\\in\\nodelist.*", "d:\\node", "-r"}, "", env));
     for (pid_t pid : runs) {
-      int errorlevel = Wait(pid);
+      int errorlevel = WaitProgram(pid);
       // 0: this run copied; 2: another run's copy was already there.
       EXPECT_TRUE(errorlevel == 0 || errorlevel == 2) << errorlevel;
       zeros += errorlevel == 0;
@@ -367,13 +335,14 @@ TEST_F(FaultTest, RootCopyOverSetUserIdFileOfAnotherUser) {
 
 // Runs tovrel with standard output going into a pipe that nobody reads.
 int RunIntoClosedPipe(const std::vector<std::string>& args,
-                      const std::string& cwd) {
+                      const std::string& cwd,
+                      const std::map<std::string, std::string>& env) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   close(fds[0]);
-  pid_t pid = Start(args, fds[1], cwd);
+  pid_t pid = StartProgram(args, cwd, env, fds[1]);
   close(fds[1]);
-  return pid < 0 ? -1 : Wait(pid);
+  return pid < 0 ? -1 : WaitProgram(pid);
 }
 
 TEST_F(FaultTest, ReaderThatGoesAwayStopsNothing) {
@@ -381,11 +350,9 @@ TEST_F(FaultTest, ReaderThatGoesAwayStopsNothing) {
   for (int i = 0; i < 300; ++i)
     dir_.WriteFile("node/NODELIST." + std::to_string(i), "old",
                    UtcSeconds(2024, 1, 1));
-  setenv("DOSDRIVE_D", dir_.path().c_str(), 1);
-  unsetenv("COMSPEC");
   int errorlevel = RunIntoClosedPipe(
-      {TovrelExe(), "d:\\in\\nodelist.*", "d:\\node", "-r"}, dir_.path());
-  unsetenv("DOSDRIVE_D");
+      {TovrelExe(), "d:\\in\\nodelist.*", "d:\\node", "-r"}, dir_.path(),
+      {{"DOSDRIVE_D", dir_.path()}, {"COMSPEC", ""}});
   EXPECT_EQ(errorlevel, 0);
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir_ / "node"))
