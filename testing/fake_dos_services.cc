@@ -117,34 +117,30 @@ void FakeDosServices::AddFile(std::string_view path, PackedTime stamp) {
   dirs_[dir].files.push_back({name, stamp});
 }
 
-void FakeDosServices::AddDir(std::string_view path) {
+std::string FakeDosServices::AddDir(std::string_view path) {
   std::string dir, name;
   if (!HasDrivePrefix(path) || !Locate(path, &dir, &name))
     throw std::invalid_argument("not a full DOS path: " + std::string(path));
-  MakeDirs(name.empty() ? dir : JoinPath(dir, name));
+  std::string full = name.empty() ? dir : JoinPath(dir, name);
+  MakeDirs(full);
+  return full;
 }
 
 void FakeDosServices::SetCurrentDirectory(std::string_view path) {
-  AddDir(path);
-  std::string dir, name;
-  Locate(path, &dir, &name);
-  std::string full = name.empty() ? dir : JoinPath(dir, name);
+  std::string full = AddDir(path);
   current_drive_ = full[0];
-  std::vector<std::string> parts;
+  std::vector<std::string>& parts = current_dirs_[current_drive_];
+  parts.clear();
   for (size_t i = 3; i < full.size();) {
     size_t cut = full.find('\\', i);
     if (cut == std::string::npos) cut = full.size();
     parts.push_back(full.substr(i, cut - i));
     i = cut + 1;
   }
-  current_dirs_[current_drive_] = parts;
 }
 
 void FakeDosServices::Deny(std::string_view path) {
-  AddDir(path);
-  std::string dir, name;
-  Locate(path, &dir, &name);
-  dirs_[name.empty() ? dir : JoinPath(dir, name)].denied = true;
+  dirs_[AddDir(path)].denied = true;
 }
 
 void FakeDosServices::Protect(std::string_view path) {

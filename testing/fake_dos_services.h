@@ -31,7 +31,8 @@ class FakeDosServices : public DosServices {
   // search returns the files of a directory in the order they were added;
   // one added again keeps its place and takes the new stamp.
   void AddFile(std::string_view path, PackedTime stamp);
-  void AddDir(std::string_view path);
+  // Returns the directory's path in full, as the searches name it.
+  std::string AddDir(std::string_view path);
   // Makes the drive of `path` current and `path` its current directory.
   void SetCurrentDirectory(std::string_view path);
   // A directory that exists but may not be listed.
