@@ -11,6 +11,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 expected='bin/tovrel
 bin/tovrel-cmd
+share/doc/tovrel/NEWS
 share/doc/tovrel/README.md
 share/man/man1/tovrel-cmd.1
 share/man/man1/tovrel.1'
