@@ -32,7 +32,8 @@ crlf_text() {
 }
 # has_version WHAT FILE: FILE carries the release's version string.
 has_version() {
-  strings "$2" | grep -qx "@(#)Tovrel $upstream" ||
+  # Not grep -q: strings would die of SIGPIPE, and pipefail fail the test.
+  strings "$2" | grep -x "@(#)Tovrel $upstream" >/dev/null ||
     bad "$1 carries no \"@(#)Tovrel $upstream\""
 }
 
@@ -59,7 +60,7 @@ same "$tarball" "tovrel-$upstream" "$(ls -A "$work/src")"
   bad "$tarball: no whole tovrel-$upstream/ tree"
 [[ $(<"$src/tools/release-stamp") =~ ^[0-9]+\ [0-9a-f]{40}$ ]] ||
   bad "$tarball: tools/release-stamp is $(<"$src/tools/release-stamp")"
-tar -tzf "$dist/$tarball" | grep -q '/tests/freedos/' &&
+[[ $(tar -tzf "$dist/$tarball") != */tests/freedos/* ]] ||
   bad "$tarball carries tests/freedos/"
 [ -s "$src/NEWS" ] || bad "$tarball has no NEWS"
 
@@ -98,7 +99,7 @@ same "$deb version" "$version" "$(dpkg-deb -f "$dist/$deb" Version)"
 mkdir "$work/deb"
 dpkg-deb -x "$dist/$deb" "$work/deb"
 for program in tovrel tovrel-cmd; do
-  readelf -d "$work/deb/usr/bin/$program" | grep -q 'NEEDED.*libstdc++' ||
+  [[ $(readelf -d "$work/deb/usr/bin/$program") == *"NEEDED"*"[libstdc++"* ]] ||
     bad "$deb: $program is not linked against libstdc++.so"
   has_version "$deb: $program" "$work/deb/usr/bin/$program"
 done
