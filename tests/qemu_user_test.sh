@@ -14,7 +14,7 @@ tarball=$(realpath "$1")
 e2e=$(realpath "$2")
 name=$(basename "$tarball" .tar.gz)
 case $name in
-*-aarch64) qemu=qemu-aarch64 ;;
+*-aarch64) qemu="qemu-aarch64" ;;
 *) echo "qemu_user_test: no emulator for $name" >&2; exit 1 ;;
 esac
 command -v "$qemu" >/dev/null || { echo "qemu_user_test: no $qemu" >&2; exit 1; }

@@ -5,8 +5,10 @@
 # directories, and wants the same SHA256SUMS: every artefact the same bytes,
 # from the tarball alone, as from the clone.
 set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
 dist=$(realpath "$1")
-tarball=$(cd "$dist" && ls tovrel-*.tar.gz | grep -v linux)
+version=$(dpkg-parsechangelog -l "$top/debian/changelog" -S Version)
+tarball=tovrel-${version%-*}.tar.gz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 tar -xzf "$dist/$tarball" -C "$work"
