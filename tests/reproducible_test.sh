@@ -11,8 +11,9 @@ version=$(dpkg-parsechangelog -l "$top/debian/changelog" -S Version)
 tarball=tovrel-${version%-*}.tar.gz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-tar -xzf "$dist/$tarball" -C "$work"
-tree=$work/${tarball%.tar.gz}
+mkdir "$work/a b"
+tar -xzf "$dist/$tarball" -C "$work/a b"
+tree="$work/a b/${tarball%.tar.gz}"
 [ ! -e "$tree/.git" ] || { echo "$tarball carries .git" >&2; exit 1; }
 # The Debian build runs the unit and end-to-end tests again: they have
 # just passed on this commit.
