@@ -1,6 +1,6 @@
 // tovrel-cmd: the command processor that tovrel runs its copy command with
 // on hosts that have none of DOS's. It takes "/c" and a command line, and
-// knows one command: copy.
+// knows two commands: copy, and ver, which says the release.
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -9,11 +9,19 @@
 #include "dos_services/command_line.h"
 #include "dos_services/dos_name.h"
 #include "dos_services/dos_view.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
   // A reader that has gone away must not turn a finished copy into a
   // failed one.
   signal(SIGPIPE, SIG_IGN);
+  const char* version = tovrel::kVersion + 4;  // past "@(#)"
+  if (argc == 2 && std::string(argv[1]) == "/?") {
+    std::printf("%s command processor\n", version);
+    std::puts("Usage: tovrel-cmd /c COMMAND");
+    std::puts("Commands: copy SRC [DST], ver");
+    return 0;
+  }
   if (argc < 2 || !tovrel::DosEqualNoCase(argv[1], "/c")) {
     std::puts("Usage: tovrel-cmd /c COMMAND");
     return 1;
@@ -25,6 +33,10 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> words = tovrel::SplitCommandLine(line);
   if (words.empty()) return 0;
+  if (words.size() == 1 && tovrel::DosEqualNoCase(words[0], "ver")) {
+    std::puts(version);
+    return 0;
+  }
   if (!tovrel::DosEqualNoCase(words[0], "copy")) {
     std::puts("Bad command or file name");
     return 1;

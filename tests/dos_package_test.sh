@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # tests/dos_package_test.sh TOVREL.ZIP TOVREL.COM: unpacks the DOS package
 # and checks its layout: FreeDOS's folders, 8.3 names in capitals, the
-# program as built, text in CR LF, an LSM entry with its fields, and the
-# sources.
+# program as built, text in CR LF, an LSM entry with its fields, the
+# user's page, and the sources under names that a DOS unzip keeps apart.
 set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
 zip_file=$1
 com=$2
 fail() {
@@ -17,6 +18,8 @@ BIN/
 BIN/TOVREL.COM
 DOC/
 DOC/TOVREL/
+DOC/TOVREL/LICENSE.TXT
+DOC/TOVREL/NEWS.TXT
 DOC/TOVREL/TOVREL.TXT
 SOURCE/
 SOURCE/TOVREL/
@@ -52,24 +55,56 @@ crlf_only "$lsm"
 [ "$(head -1 "$lsm")" = $'Begin3\r' ] || fail "LSM does not begin with Begin3"
 [ "$(tail -1 "$lsm")" = $'End\r' ] || fail "LSM does not end with End"
 for field in Title Version Entered-date Description Keywords Author \
-  Maintained-by Primary-site Platforms Copying-policy; do
+  Maintained-by Primary-site Original-site Platforms Copying-policy; do
   grep -q "^$field: *[^ ]" "$lsm" || fail "LSM has no $field"
 done
+grep -q '^Maintained-by: *[^ ]*@' "$lsm" || fail "LSM gives no contact"
+grep -q '386' "$lsm" || fail "LSM does not say it needs a 386"
+entered=$(date -u -d "@$("$top/tools/source-date")" +%Y-%m-%d)
+grep -q $'^Entered-date: *'"$entered"$'\r$' "$lsm" ||
+  fail "LSM is not entered on the commit's date, $entered"
 grep -q $'^Version: *1\\.0\\.0\r$' "$lsm" || fail "LSM version is not 1.0.0"
-grep -q $'^Platforms: *DOS\r$' "$lsm" || fail "LSM platforms are not DOS"
+grep -q $'^Platforms: *DOS' "$lsm" || fail "LSM platforms are not DOS"
 grep -q $'^Copying-policy: *MIT\r$' "$lsm" || fail "LSM policy is not MIT"
 
 txt=$dir/DOC/TOVREL/TOVREL.TXT
 crlf_only "$txt"
-[ "$(head -1 "$txt")" = $'## DOS\r' ] || fail "TOVREL.TXT is not the DOS section"
-grep -q "123 characters" "$txt" || fail "TOVREL.TXT leaves out the limit"
-! grep -q '^## Performance' "$txt" || fail "TOVREL.TXT runs past the section"
+cmp -s <(tr -d '\r' <"$txt") "$top/doc/dos.txt" ||
+  fail "TOVREL.TXT is not doc/dos.txt"
+for said in "123 characters" "386" "IF ERRORLEVEL 4" "COMSPEC" "PATH" \
+  "device name" "-R"; do
+  grep -qF -- "$said" "$txt" || fail "TOVREL.TXT does not say $said"
+done
+cmp -s <(tr -d '\r' <"$dir/DOC/TOVREL/LICENSE.TXT") "$top/LICENSE" ||
+  fail "LICENSE.TXT is not LICENSE"
 
+# The sources: every name 8.3, no two the same when DOS reads them without
+# regard to case, and FILES.TXT naming each file of the source tree once,
+# with the same bytes.
 sources=$dir/SOURCE/TOVREL/SOURCES.ZIP
 unzip -tq "$sources" >/dev/null || fail "SOURCES.ZIP is broken"
 listed=$(unzip -Z1 "$sources")
-for f in CMakeLists.txt main.cc cmake/dos-com.cmake dos_runtime/com.ld \
-  dos_runtime/start.cc dos_services/host_services-dos.cc driver/driver.cc; do
-  grep -qx "$f" <<<"$listed" || fail "SOURCES.ZIP lacks $f"
-done
+while IFS= read -r path; do
+  IFS=/ read -ra parts <<<"${path%/}"
+  for part in "${parts[@]}"; do
+    [[ $part =~ $name83 ]] || fail "SOURCES.ZIP: $path: $part is no 8.3 name"
+  done
+done <<<"$listed"
+twins=$(tr a-z A-Z <<<"$listed" | sort | uniq -d)
+[ -z "$twins" ] || fail "SOURCES.ZIP: names that DOS takes for one:"$'\n'"$twins"
+mkdir "$dir/src"
+unzip -q "$sources" -d "$dir/src"
+crlf_only "$dir/src/FILES.TXT"
+mapped=$(tr -d '\r' <"$dir/src/FILES.TXT" | awk 'NR > 3 {print $2}')
+[ "$mapped" = "$("$top/tools/source-files")" ] ||
+  fail "FILES.TXT does not name the source's files"
+while read -r short long; do
+  [ "$long" = tools/release-stamp ] && continue
+  cmp -s "$dir/src/${short//\\//}" "$top/$long" ||
+    fail "SOURCES.ZIP: $short is not $long"
+done < <(tr -d '\r' <"$dir/src/FILES.TXT" | awk 'NR > 3')
+grep -qx 'DOS_SERV\\HOST_S~1.CC *dos_services/host_services-posix.cc' \
+  <(tr -d '\r' <"$dir/src/FILES.TXT") ||
+  fail "FILES.TXT: host_services-posix.cc is not DOS_SERV\\HOST_S~1.CC"
+grep -q 'tests/freedos/' <<<"$mapped" && fail "SOURCES.ZIP carries tests/freedos/"
 echo "TOVREL.ZIP: layout as FreeDOS packages have it"

@@ -11,6 +11,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 expected='bin/tovrel
 bin/tovrel-cmd
+share/doc/tovrel/NEWS
 share/doc/tovrel/README.md
 share/man/man1/tovrel-cmd.1
 share/man/man1/tovrel.1'
@@ -24,6 +25,22 @@ fi
   "$prefix/share/man/man1/tovrel.1" ]]
 
 "$here/typical_run.sh" "$prefix/bin/tovrel"
+
+# Both programs carry the release that project() sets; tovrel-cmd says it.
+version=$(sed -n 's/^project(tovrel VERSION \([^ )]*\).*/\1/p' \
+  "$here/../CMakeLists.txt")
+for program in tovrel tovrel-cmd; do
+  strings "$prefix/bin/$program" | grep -x "@(#)Tovrel $version" >/dev/null ||
+    { echo "$program carries no version $version" >&2; exit 1; }
+done
+for ver in "/c ver" "/C VER" "/c  ver"; do
+  said=$("$prefix/bin/tovrel-cmd" $ver)
+  [[ $said == "Tovrel $version" ]] ||
+    { echo "tovrel-cmd $ver: $said" >&2; exit 1; }
+done
+said=$("$prefix/bin/tovrel-cmd" '/?')
+[[ $said == "Tovrel $version command processor"$'\n'"Usage: "* ]] ||
+  { echo "tovrel-cmd /?: $said" >&2; exit 1; }
 
 # Without the installed command processor the copy cannot happen: tovrel
 # looks for none anywhere else.

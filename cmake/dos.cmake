@@ -12,7 +12,8 @@ add_executable(tovrel
   dos_services/host_services-dos.cc
   dos_services/stamp_key.cc
   ${driver_sources}
-  main.cc)
+  main.cc
+  version.cc)
 target_include_directories(tovrel PRIVATE ${CMAKE_SOURCE_DIR})
 set(com_script ${CMAKE_SOURCE_DIR}/dos_runtime/com.ld)
 target_link_options(tovrel PRIVATE -Wl,-T,${com_script}
@@ -24,7 +25,8 @@ add_custom_command(TARGET tovrel POST_BUILD
           ${CMAKE_BINARY_DIR}/TOVREL.COM
   BYPRODUCTS ${CMAKE_BINARY_DIR}/TOVREL.COM)
 
-# TOVREL.ZIP, the FreeDOS package (Debian's zip; git lists the sources).
+# TOVREL.ZIP, the FreeDOS package (Debian's zip). Packed on every build,
+# since its stamps come from the commit, not from the files.
 add_custom_target(dos_package
   COMMAND ${CMAKE_SOURCE_DIR}/tools/dos-package ${CMAKE_BINARY_DIR}/TOVREL.ZIP
           ${CMAKE_BINARY_DIR}/TOVREL.COM ${CMAKE_SOURCE_DIR}
