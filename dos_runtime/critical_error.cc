@@ -10,6 +10,7 @@ extern "C" char tovrel_int21[], tovrel_int23[], tovrel_int24[];
 asm(".section .text.handlers,\"ax\",@progbits\n"
     ".code16\n"
     "tovrel_int24:\n"
+    "  movb $1, %cs:tovrel_critical_failed\n"
     "  movb $3, %al\n"  // fail the call
     "  iret\n"
     "tovrel_int23:\n"
@@ -28,6 +29,9 @@ namespace tovrel::dos {
 
 namespace {
 
+__attribute__((used)) volatile bool critical_failed asm(
+    "tovrel_critical_failed");
+
 // DOS's INT 21h as a far pointer, offset first.
 __attribute__((used)) uint16_t old_int21[2] asm("tovrel_old_int21");
 
@@ -43,6 +47,12 @@ void SetVector(uint8_t number, uint16_t segment, uint16_t offset) {
 }
 
 }  // namespace
+
+bool TakeCriticalError() {
+  bool failed = critical_failed;
+  critical_failed = false;
+  return failed;
+}
 
 void InstallErrorHandlers() {
   SetVector(0x23, OurSegment(), Near(tovrel_int23));

@@ -11,6 +11,11 @@ namespace tovrel::dos {
 
 void InstallErrorHandlers();
 
+// Whether a call failed through our handler since the last time asked.
+// DOS reports such a failure with the same code as a path that is not
+// there.
+bool TakeCriticalError();
+
 // While the command processor runs, the critical-error handler stays ours:
 // INT 21h passes through a filter that drops a child's setting of INT 24h
 // (as a command processor sets its own, which asks the user). Every other

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dos_runtime/critical_error.h"
 #include "dos_runtime/devices.h"
 #include "dos_runtime/environment.h"
 #include "dos_runtime/exec.h"
@@ -95,14 +96,16 @@ class DosHostServices : public DosServices {
     record->search.reset();
     auto search = std::make_unique<DosSearch>();
     std::string path(mask);
+    dos::TakeCriticalError();
     uint16_t error =
         SkipDevices(dos::FindFirstFile(path.c_str(), attributes, &search->area),
                     &search->area);
     if (error != 0) {
       // Anything but "nothing there" (a drive without a disk, a failed
       // read) says nothing of what the directory holds.
-      bool none = error == dos::kFileNotFound || error == dos::kPathNotFound ||
-                  error == dos::kNoMoreFiles;
+      bool none = !dos::TakeCriticalError() &&
+                  (error == dos::kFileNotFound || error == dos::kPathNotFound ||
+                   error == dos::kNoMoreFiles);
       return none ? Found::kNone : Found::kDenied;
     }
     Fill(search->area, record);
