@@ -28,7 +28,7 @@ SECTIONS
     __bss_end = .;
   }
   .stack (NOLOAD) : ALIGN(16) {
-    . += 0x1800;
+    . += 0x0C00;
     __stack_top = .;
   }
   __heap_start = .;

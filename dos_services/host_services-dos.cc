@@ -10,6 +10,7 @@
 #include "dos_runtime/find.h"
 #include "dos_runtime/int21.h"
 #include "dos_services/command_line.h"
+#include "dos_services/copy_check.h"
 #include "dos_services/dos_device.h"
 #include "dos_services/dos_path.h"
 #include "dos_services/dos_services.h"
@@ -67,18 +68,6 @@ constexpr int kDirectories = 0x10;
 
 bool IsFullPath(std::string_view path) {
   return path.size() >= 3 && path[1] == ':' && IsDosSeparator(path[2]);
-}
-
-// The state of a file as the copy check compares it.
-struct FileState {
-  bool exists = false;
-  uint16_t date = 0, time = 0;
-  uint32_t size = 0;
-};
-
-bool operator==(const FileState& a, const FileState& b) {
-  return a.exists == b.exists && a.date == b.date && a.time == b.time &&
-         a.size == b.size;
 }
 
 FileState StateOf(const std::string& path) {
@@ -207,22 +196,14 @@ class DosHostServices : public DosServices {
 
   int RunCommandProcessor() override {
     // COMMAND.COM reports 0 for a copy that went wrong all the same: the
-    // target is looked at afterwards against what it was before.
+    // target is looked at afterwards against what it was just before.
     source_before_ = StateOf(source_);
     target_before_ = StateOf(target_);
     return dos::RunChild(program_.c_str(), tail_.c_str());
   }
 
-  // The copy is there when the target has the source's size and either is
-  // new, changed, or carries the source's stamp: a copy keeps the source's
-  // date and time, or (DOSBox) takes the time of copying. What a failed
-  // copy leaves is missing, cut short or the file as it was.
   bool CopyArrived() override {
-    FileState now = StateOf(target_);
-    const FileState& source = source_before_;
-    if (!source.exists || !now.exists || now.size != source.size) return false;
-    return !target_before_.exists || !(now == target_before_) ||
-           (now.date == source.date && now.time == source.time);
+    return CopyArrivedAt(source_before_, target_before_, StateOf(target_));
   }
 
   void Print(std::string_view text) override {
