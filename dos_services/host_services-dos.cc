@@ -180,18 +180,18 @@ class DosHostServices : public DosServices {
     r.ax = 0x3700;  // the switch character, "/" unless changed
     Int21(&r);
     char switch_char = (r.ax & 0xFF) == 0 ? static_cast<char>(r.dx) : '/';
-    std::string tail = {switch_char, 'C', ' '};
-    tail += handed;
-    if (tail.size() > kMaxCommandTail) {
+    // EXEC takes the tail behind its length, closed by a carriage return.
+    tail_ = {'\0', switch_char, 'C', ' '};
+    tail_ += handed;
+    size_t size = tail_.size() - 1;
+    if (size > kMaxCommandTail) {
       *why = WhyTooLong();
       return false;
     }
-    if (!FindCommandProcessor(why)) return false;
-    tail_.assign(1, static_cast<char>(tail.size()));
-    tail_ += tail;
+    tail_[0] = static_cast<char>(size);
     tail_ += '\r';
     source_ = command.source;
-    return true;
+    return FindCommandProcessor(why);
   }
 
   int RunCommandProcessor() override {
@@ -255,8 +255,7 @@ class DosHostServices : public DosServices {
       while (start <= path.size()) {
         size_t end = path.find(';', start);
         if (end == std::string::npos) end = path.size();
-        std::string_view dir =
-            std::string_view(path).substr(start, end - start);
+        std::string_view dir(path.data() + start, end - start);
         start = end + 1;
         if (!IsFullPath(dir)) continue;
         program_ = JoinPath(dir, "COMMAND.COM");
