@@ -1126,6 +1126,20 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 0,
        .after = {{"NODES", "282"}},
        .hosts = kDosOnly},
+      {.name = "DOS host name holding a wildcard is refused, nothing deleted",
+       .setup = {kNew282,
+                 {"mail/in/A?B.282", "wild", T(2024, 2, 1)},
+                 {"node/OLD.282", "old"}},
+       .args = {"d:\\mail\\in\\*.282", "d:\\node", "-r"},
+       .screen = Scan("D:\\MAIL\\IN", "*.282") +
+                 Check("D:\\NODE", "D:\\MAIL\\IN\\A?B.282") +
+                 Calling("copy D:\\MAIL\\IN\\A?B.282 D:\\NODE") +
+                 "\nThe name D:\\MAIL\\IN\\A?B.282 cannot be passed to the "
+                 "command processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/OLD.282", "old"}},
+       .hosts = kDosOnly},
       // DOSBox stamps a copy with the time of copying, earlier than this
       // source's date.
       {.name = "DOS copy of a source dated in the future is done",
