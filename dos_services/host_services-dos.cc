@@ -67,7 +67,7 @@ constexpr uint16_t kVolumeOrDirectory = 0x18;
 constexpr int kDirectories = 0x10;
 
 bool IsFullPath(std::string_view path) {
-  return path.size() >= 3 && path[1] == ':' && IsDosSeparator(path[2]);
+  return HasDrivePrefix(path) && path.size() >= 3 && IsDosSeparator(path[2]);
 }
 
 FileState StateOf(const std::string& path) {
