@@ -30,6 +30,9 @@ int FindNewestMatch(Run* run) {
   dos->Flush();
 
   run->newest_key = StampKey{};
+  // Only this search may leave out what cannot become the newest: the
+  // check and the purge need every match.
+  run->find.newest_only = true;
   bool found = dos->FindFirst(mask, 0, &run->find) == Found::kMatch;
   for (bool more = found; more; more = dos->FindNext(&run->find)) {
     StampKey key = MakeStampKey(run->find.date, run->find.time);
@@ -38,6 +41,7 @@ int FindNewestMatch(Run* run) {
       run->newest_key = key;
     }
   }
+  run->find.newest_only = false;
   if (!found) {
     dos->Print("\nCan't find a match to ");
     dos->Print(mask);

@@ -322,8 +322,7 @@ TEST_F(FaultTest, RemovedWorkingDirectoryNamesNothing) {
        "\nScanning C:\\IN for newest file matching X.* ..."
        "\nChecking . for newer version of C:\\IN\\X.1 ..."
        "\nCalling system:\ncopy C:\\IN\\X.1 .\n"
-       "The system cannot find the path specified.\n"
-       "        0 file(s) copied\n"
+       "\nThe current directory has no DOS name"
        "\nCouldn't load command processor\n"},
       {"x.*", 3,
        "\nScanning  for newest file matching X.* ..."

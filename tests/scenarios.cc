@@ -210,12 +210,12 @@ std::vector<Scenario> Scenarios() {
        0,
        {{"node/B.TXT", "b", T(2024, 5, 1)}}},
       {"tie goes to the later name",
-       {{"in/B.TXT", "b"}, {"in/A.TXT", "a"}, {"in/C.TXT", "c"}},
+       {{"in/B.TXT", "b"}, {"in/A.TXT", "a"}, {"in/C.TXT", "c"}, Dir("node")},
        {"d:\\in\\*.txt", "d:\\node"},
        Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\C.TXT") +
            Calling("copy D:\\IN\\C.TXT D:\\NODE") + kCopied,
        0,
-       {{"NODE", "c"}},
+       {{"node/C.TXT", "c"}},
        {},
        "",
        {},
@@ -342,9 +342,7 @@ std::vector<Scenario> Scenarios() {
        {"d:\\in\\x.*", ".", "-r"},
        Scan("D:\\IN", "X.*") + Check(".", "D:\\IN\\X.1") +
            Calling("copy D:\\IN\\X.1 .") +
-           "The system cannot find the path specified.\n"
-           "        0 file(s) copied\n" +
-           kCouldNotLoad,
+           "\nThe current directory has no DOS name" + kCouldNotLoad,
        4,
        {{"a/b/X.0", "keep", T(2024, 1, 1)}, {"a\\b/X.0", "mine"}},
        {"a/b/X.1", "a\\b/X.1"},
@@ -371,8 +369,7 @@ std::vector<Scenario> Scenarios() {
        {"d:\\in\\x.*", "e:\\", "-r"},
        Scan("D:\\IN", "X.*") + Check("E:\\", "D:\\IN\\X.1") +
            Calling("copy D:\\IN\\X.1 E:\\") +
-           "Invalid drive specification\n        0 file(s) copied\n" +
-           kCouldNotLoad,
+           "\nThe directory E:\\ does not exist" + kCouldNotLoad,
        4,
        {{"efile", "keep"}},
        {},
@@ -384,8 +381,7 @@ std::vector<Scenario> Scenarios() {
        {"d:\\in\\x.*", "e:\\"},
        Scan("D:\\IN", "X.*") + Check("E:\\", "D:\\IN\\X.1") +
            Calling("copy D:\\IN\\X.1 E:\\") +
-           "Invalid drive specification\n        0 file(s) copied\n" +
-           kCouldNotLoad,
+           "\nThe directory E:\\ does not exist" + kCouldNotLoad,
        4,
        {},
        {"nothing"},
@@ -459,7 +455,11 @@ std::vector<Scenario> Scenarios() {
        scan_in + Check("D:\\NODES", src282) +
            Calling("copy " + src282 + " D:\\NODES") + kCopied,
        0,
-       {{"NODES", "282"}}},
+       {{"NODES", "282"}},
+       {},
+       "",
+       {},
+       kWindows | kDos},  // POSIX refuses a missing destination directory
 
       // A destination named without a directory part is the current
       // directory, for the check and the purge as for the copy.
@@ -506,7 +506,7 @@ std::vector<Scenario> Scenarios() {
        {"d:\\in\\x.*", "d:\\node\\\\"},
        Scan("D:\\IN", "X.*") + Check("D:\\NODE\\\\", "D:\\IN\\X.1") +
            Calling("copy D:\\IN\\X.1 D:\\NODE\\") +
-           "Invalid directory\n        0 file(s) copied\n" + kCouldNotLoad,
+           "\nThe directory D:\\NODE\\ does not exist" + kCouldNotLoad,
        4,
        {{"NODE", "keep", T(2024, 1, 1)}},
        {},
@@ -518,7 +518,7 @@ std::vector<Scenario> Scenarios() {
        {"d:\\in\\x.*", "d:\\node\\\\"},
        Scan("D:\\IN", "X.*") + Check("D:\\NODE\\\\", "D:\\IN\\X.1") +
            Calling("copy D:\\IN\\X.1 D:\\NODE\\") +
-           "Invalid directory\n        0 file(s) copied\n" + kCouldNotLoad,
+           "\nThe directory D:\\NODE\\ does not exist" + kCouldNotLoad,
        4,
        {},
        {"NODE"},
@@ -644,7 +644,9 @@ std::vector<Scenario> Scenarios() {
       {"COMSPEC that names nothing",
        {kNew282, Dir("node")},
        {"d:\\mail\\in\\nodelist.*", "d:\\node"},
-       scan_in + check_node + copy_node + kCouldNotLoad,
+       scan_in + check_node + copy_node +
+           "\nThe command processor /nonexistent/cmd is not a program" +
+           kCouldNotLoad,
        4,
        {},
        {"node/NODELIST.282"},
@@ -665,7 +667,9 @@ std::vector<Scenario> Scenarios() {
       {"-r keeps everything when COMSPEC is not a full path",
        {kNew282, {"node/NODELIST.275", "275"}},
        {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
-       scan_in + check_node + copy_node + kCouldNotLoad,
+       scan_in + check_node + copy_node +
+           "\nThe command processor cmd is not named by a full path" +
+           kCouldNotLoad,
        4,
        {{"node/NODELIST.275", "275"}},
        {"node/NODELIST.282"},
@@ -690,7 +694,9 @@ std::vector<Scenario> Scenarios() {
         Dir("node"),
         {"mail/in/cmd", "#!/bin/sh\ntouch CANARY\n", 0, Kind::kExecutable}},
        {"d:\\mail\\in\\nodelist.*", "d:\\node"},
-       scan_in + check_node + copy_node + kCouldNotLoad,
+       scan_in + check_node + copy_node +
+           "\nThe command processor cmd is not named by a full path" +
+           kCouldNotLoad,
        4,
        {},
        {"node/NODELIST.282", "mail/in/CANARY"},
