@@ -438,5 +438,38 @@ TEST_F(FaultTest, BadCommandProcessors) {
   }
 }
 
+// Without /proc (a chroot, a namespace) tovrel still finds tovrel-cmd
+// beside itself, however it was started.
+TEST_F(FaultTest, CommandProcessorFoundWithoutProc) {
+  if (geteuid() != 0 || access("/usr/bin/unshare", X_OK) != 0)
+    GTEST_SKIP() << "a mount namespace of its own needs root and unshare";
+  std::string tovrel = ReachableTovrel();
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.MakeDir("node");
+  fs::create_symlink(tovrel, dir_ / "linked");
+  struct Case {
+    const char* name;
+    std::string exe;
+    std::string cwd;
+  } cases[] = {
+      {"full path", tovrel, dir_.path()},
+      {"relative path", "./tovrel", dir_ / "bin"},
+      {"through a link", "../linked", dir_ / "node"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "node/NODELIST.282");
+    ProgramResult run = RunProgram(
+        {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh",
+         "-c",
+         "mount -t tmpfs none /proc || exit 99; [ -e /proc/self/exe ] && exit "
+         "98; exec \"$0\" \"$@\"",
+         c.exe, "d:\\in\\nodelist.*", "d:\\node"},
+        c.cwd, {{"DOSDRIVE_D", dir_.path()}, {"COMSPEC", ""}});
+    if (run.exit_code == 99) GTEST_SKIP() << "cannot mount over /proc here";
+    EXPECT_EQ(run.exit_code, 0) << c.name << "\n" << run.out << run.err;
+    EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "282") << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tovrel
