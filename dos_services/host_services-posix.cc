@@ -346,6 +346,12 @@ class PosixServices : public DosServices {
                  : WhyNotAFile(shown);
       return false;
     }
+    // No write bit at all is DOS's read-only attribute: the purge would
+    // keep the file and delete the rest for a copy that cannot replace it.
+    if (had_target_ && (target_before_.st_mode & 0222) == 0) {
+      *why = WhyReadOnly(shown);
+      return false;
+    }
     if (!view_.Resolve(command.source, DosView::Last::kMustExist, &source_))
       source_.clear();
     return true;

@@ -51,6 +51,11 @@ inline std::string WhyNotAFile(std::string_view path) {
   return "\n" + std::string(path) + " is not a file";
 }
 
+// DOS's read-only attribute, which no copy may write over.
+inline std::string WhyReadOnly(std::string_view path) {
+  return "\n" + std::string(path) + " is read-only";
+}
+
 }  // namespace tovrel
 
 #endif  // TOVREL_DOS_SERVICES_REFUSAL_H_

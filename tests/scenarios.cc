@@ -618,7 +618,7 @@ std::vector<Scenario> Scenarios() {
        {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 1), Kind::kReadOnly}},
        {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        scan_in + check_node + copy_node +
-           "Access denied\n        0 file(s) copied\n" + kCouldNotLoad,
+           "\nD:\\NODE\\NODELIST.282 is read-only" + kCouldNotLoad,
        4,
        {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
        {},
@@ -1174,6 +1174,17 @@ std::vector<Scenario> Scenarios() {
                  NewerOrEqual("D:\\H\\SRC\\A.1", "D:\\H\\NOPE\\..\\DST"),
        .errorlevel = 2,
        .after = {{"h/dst/A.1", "mine"}},
+       .hosts = kPosixOnly},
+      {.name = "-r keeps everything when the copy's target is read-only",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275"},
+                 {"node/NODELIST.282", "old", T(2024, 1, 1), Kind::kReadOnly}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nD:\\NODE\\NODELIST.282 is read-only" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"},
+                 {"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .hosts = kPosixOnly},
       // The check finds a name in small letters among many without a read
       // of the whole directory, and still sees a twin in mixed case.
