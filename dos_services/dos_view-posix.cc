@@ -70,6 +70,34 @@ bool LookUp(const std::string& dir, const std::string& name, std::string* found,
   return any;
 }
 
+// The names of a path as DOS takes its text, before anything is looked
+// up: "." goes, ".." takes the name before it away (or one of the `base`
+// names in front of the path, and stops at the root), trailing dots and
+// blanks go. False for wildcards, or a name of dots and blanks alone.
+bool TidyNames(std::string_view path, size_t* base,
+               std::vector<std::string>* names) {
+  while (!path.empty()) {
+    size_t end = 0;
+    while (end < path.size() && !IsDosSeparator(path[end])) ++end;
+    std::string_view part = path.substr(0, end);
+    while (end < path.size() && IsDosSeparator(path[end])) ++end;
+    path.remove_prefix(end);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!names->empty())
+        names->pop_back();
+      else if (*base > 0)
+        --*base;
+      continue;
+    }
+    if (part.find_first_of("*?") != std::string_view::npos) return false;
+    size_t keep = part.find_last_not_of(". ");
+    if (keep == std::string_view::npos) return false;
+    names->emplace_back(part.substr(0, keep + 1));
+  }
+  return true;
+}
+
 // A name that reads back as this one component of a DOS path.
 bool NamesOneComponent(std::string_view name) {
   return name.find_first_of("\\*?") == std::string_view::npos;
@@ -182,29 +210,9 @@ bool DosView::Resolve(std::string_view dos_path, Last last,
                   (dos_path.empty() || !IsDosSeparator(dos_path[0]));
   if (relative && !has_current_dir_) return false;
 
-  // The text first, as DOS takes it: ".." leaves the current directory
-  // too, and stops at the root.
   size_t base = relative ? current_dir_.size() : 0;
   std::vector<std::string> typed;
-  while (!dos_path.empty()) {
-    size_t end = 0;
-    while (end < dos_path.size() && !IsDosSeparator(dos_path[end])) ++end;
-    std::string_view part = dos_path.substr(0, end);
-    while (end < dos_path.size() && IsDosSeparator(dos_path[end])) ++end;
-    dos_path.remove_prefix(end);
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!typed.empty())
-        typed.pop_back();
-      else if (base > 0)
-        --base;
-      continue;
-    }
-    if (part.find_first_of("*?") != std::string_view::npos) return false;
-    size_t keep = part.find_last_not_of(". ");
-    if (keep == std::string_view::npos) return false;
-    typed.emplace_back(part.substr(0, keep + 1));
-  }
+  if (!TidyNames(dos_path, &base, &typed)) return false;
 
   std::vector<std::string> parts(current_dir_.begin(),
                                  current_dir_.begin() + base);
