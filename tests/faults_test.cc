@@ -443,6 +443,9 @@ TEST_F(FaultTest, BadCommandProcessors) {
 TEST_F(FaultTest, CommandProcessorFoundWithoutProc) {
   if (geteuid() != 0 || access("/usr/bin/unshare", X_OK) != 0)
     GTEST_SKIP() << "a mount namespace of its own needs root and unshare";
+  // The sanitizers' runtime reads its options and threads from /proc.
+  if (std::getenv("ASAN_OPTIONS") != nullptr)
+    GTEST_SKIP() << "a sanitizer build needs /proc itself";
   std::string tovrel = ReachableTovrel();
   dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
   dir_.MakeDir("node");
