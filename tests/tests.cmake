@@ -7,6 +7,7 @@ add_executable(unit_tests
   dos_services/packed_time_test.cc
   dos_services/dos_view_test.cc
   dos_services/case_spellings_test.cc
+  dos_services/match_list_test.cc
   dos_services/command_line_test.cc
   dos_services/windows_name_test.cc
   dos_services/stamp_key_test.cc
