@@ -1103,6 +1103,15 @@ std::vector<Scenario> Scenarios() {
                  "\nD:\\PIPE is not a file" + kCouldNotLoad,
        .errorlevel = 4,
        .hosts = kPosixOnly},
+      {.name = "host device as destination is refused",
+       .setup = {kNew282},
+       .args = {"d:\\mail\\in\\nodelist.*", "e:\\null"},
+       .screen = scan_in + Check("E:\\NULL", src282) +
+                 Calling("copy " + src282 + " E:\\NULL") +
+                 "\nE:\\NULL names a device, not a file" + kCouldNotLoad,
+       .errorlevel = 4,
+       .env = {{"DOSDRIVE_E", "/dev"}},
+       .hosts = kPosixOnly},
       {.name = "copy that did not arrive is no success",
        .setup = {kNew282,
                  Dir("node"),
