@@ -8,6 +8,8 @@ namespace tovrel {
 
 namespace {
 
+constexpr int kMaxLetters = 16;
+
 bool IsAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -22,7 +24,7 @@ int LetterCount(std::string_view name) {
 
 bool SpellingsCheaperThanRead(std::string_view name, int64_t directory_bytes) {
   int letters = LetterCount(name);
-  if (letters > 16) return false;
+  if (letters > kMaxLetters) return false;
   // A lookup costs about what reading a few entries does, and an entry
   // takes some 16 to 32 bytes of a directory's size on the usual file
   // systems; a small directory is cheap to read anyway.
@@ -39,6 +41,7 @@ void ForEachSpelling(std::string_view name,
     letters.push_back(i);
     spelling[i] = DosUpper(spelling[i]);
   }
+  if (letters.size() > size_t(kMaxLetters)) return;
   // Counting up with the first letter as the highest bit, 0 for a capital,
   // goes through the spellings in byte order.
   const uint64_t count = uint64_t(1) << letters.size();

@@ -18,7 +18,8 @@ namespace tovrel {
 bool SpellingsCheaperThanRead(std::string_view name, int64_t directory_bytes);
 
 // Calls `visit` with each spelling of `name`, in ascending byte order
-// (capitals first), until it returns false.
+// (capitals first), until it returns false. Only for a name that
+// SpellingsCheaperThanRead allows: one of more letters visits nothing.
 void ForEachSpelling(std::string_view name,
                      const std::function<bool(const std::string&)>& visit);
 
