@@ -2,8 +2,10 @@
 // (kept for the next run), measures tovrel beside the practical-limit
 // reference and what users would otherwise script, round by round, and
 // prints one table of median per-round ratios. Writes the table, the plot
-// data and the plot to SCRATCH/out. The parts are scan, copy and purge; all
-// of them by default.
+// data and the plot to SCRATCH/out. The parts are scan, memory, noop,
+// delete, copy and purge; all of them by default. With TOVREL_BEFORE naming
+// another build of tovrel (its tovrel-cmd beside it), the rows that compare
+// with one measure it beside this one.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -40,6 +42,7 @@ struct Command {
 struct Sample {
   double seconds;
   long max_rss_kb;
+  double user_seconds;  // CPU time in the program itself
 };
 
 using Samples = std::map<std::string, std::vector<Sample>>;
@@ -69,7 +72,8 @@ Sample RunOnce(const Command& command) {
   wait4(pid, &status, 0, &usage);
   auto end = std::chrono::steady_clock::now();
   posix_spawn_file_actions_destroy(&actions);
-  return {std::chrono::duration<double>(end - begin).count(), usage.ru_maxrss};
+  return {std::chrono::duration<double>(end - begin).count(), usage.ru_maxrss,
+          double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6};
 }
 
 // One warm-up round, not kept; then every command once a round, in an
@@ -103,6 +107,12 @@ double MedianRatio(const Samples& s, const std::string& a,
 double MedianSeconds(const Samples& s, const std::string& name) {
   std::vector<double> values;
   for (const Sample& x : s.at(name)) values.push_back(x.seconds);
+  return Median(values);
+}
+
+double MedianUserMs(const Samples& s, const std::string& name) {
+  std::vector<double> values;
+  for (const Sample& x : s.at(name)) values.push_back(x.user_seconds * 1000);
   return Median(values);
 }
 
@@ -231,6 +241,20 @@ std::string PurgeRow(const fs::path& root, const std::string& tovrel,
   return row;
 }
 
+// Another build of tovrel to measure beside this one, or empty.
+std::string Before() {
+  const char* before = std::getenv("TOVREL_BEFORE");
+  return before != nullptr ? before : "";
+}
+
+std::string Ratio(const Samples& s, const std::string& a,
+                  const std::string& b) {
+  if (!s.count(a)) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", MedianRatio(s, a, b));
+  return text;
+}
+
 std::string FindPipeline(const fs::path& dir, const std::string& glob) {
   return "find " + dir.string() + " -maxdepth 1 -name '" + glob +
          "' -printf '%T@ %p\\n' | sort -n | tail -1";
@@ -248,11 +272,13 @@ void ScanTable(const fs::path& root, const fs::path& out,
 
   std::ostringstream& table = *table_out;
   table << "| fixture | tovrel (2) / ref | tovrel (0) / ref | "
-           "ref' / ref (A/A) | find / ref | find / tovrel (2) |\n"
-        << "|---|---|---|---|---|---|\n";
+           "ref' / ref (A/A) | find / ref | find / tovrel (2) | "
+           "before (2) / ref |\n"
+        << "|---|---|---|---|---|---|---|\n";
   std::ofstream plot(out / "scan.dat");
   plot << "# files  tovrel(2)  reference  find   (median seconds, *.TXT)\n";
   double rss_one = 0, rss_million = 0;
+  std::string user_line;
 
   for (const ScanFixture& f : fixtures) {
     for (bool all : {false, true}) {
@@ -282,6 +308,8 @@ void ScanTable(const fs::path& root, const fs::path& out,
           {"ref'", {reference, dir, glob}, nullptr},
           {"find", {"/bin/sh", "-c", FindPipeline(dir, glob)}, nullptr},
       };
+      if (!Before().empty())
+        commands.push_back({"before (2)", {Before(), mask, held}, nullptr});
       int n = f.files <= 1000     ? rounds * 5
               : f.files <= 100000 ? rounds * 2
                                   : rounds;
@@ -292,10 +320,11 @@ void ScanTable(const fs::path& root, const fs::path& out,
       std::snprintf(
           row, sizeof row,
           "| scan %d files, %s matching | %.2f | %.2f | %.2f | "
-          "%.2f | %.2f |\n",
+          "%.2f | %.2f | %s |\n",
           f.files, all ? "all" : "100", MedianRatio(s, "tovrel (2)", "ref"),
           MedianRatio(s, "tovrel (0)", "ref"), MedianRatio(s, "ref'", "ref"),
-          MedianRatio(s, "find", "ref"), MedianRatio(s, "find", "tovrel (2)"));
+          MedianRatio(s, "find", "ref"), MedianRatio(s, "find", "tovrel (2)"),
+          Ratio(s, "before (2)", "ref").c_str());
       table << row;
       if (!all) {
         plot << f.files << " " << MedianSeconds(s, "tovrel (2)") << " "
@@ -303,9 +332,25 @@ void ScanTable(const fs::path& root, const fs::path& out,
              << "\n";
       }
       if (all && f.files == 1000000) rss_million = MedianRssKb(s, "tovrel (2)");
+      if (!all && f.files == 1000000) {
+        // On a busy machine the wall time of a large scan is mostly the
+        // kernel's; what tovrel adds to it shows in its own CPU time.
+        char line[256];
+        std::snprintf(
+            line, sizeof line,
+            "\nUser CPU time, scan of 1000000 files, 100 matching: "
+            "tovrel %.0f ms, before %s ms, ref %.0f ms.\n",
+            MedianUserMs(s, "tovrel (2)"),
+            s.count("before (2)")
+                ? std::to_string(int(MedianUserMs(s, "before (2)"))).c_str()
+                : "-",
+            MedianUserMs(s, "ref"));
+        user_line = line;
+      }
     }
   }
   plot.close();
+  table << user_line;
 
   char row[512];
   std::snprintf(row, sizeof row,
@@ -358,6 +403,200 @@ std::string CopyRow(const fs::path& root, const std::string& tovrel,
   return row;
 }
 
+// Peak memory of a scan that keeps only the newest: all of 10^4, 10^5 and
+// 10^6 files match.
+std::string MemoryRow(const fs::path& root, const std::string& tovrel,
+                      int rounds) {
+  std::ostringstream table;
+  table << "\n| scan, all matching | tovrel KiB | before KiB | ref KiB |\n"
+        << "|---|---|---|---|\n";
+  for (int files : {1, 10000, 100000, 1000000}) {
+    ScanFixture f = MakeScanFixture(root, files);
+    const std::string mask = "D:\\" + f.dir + "\\*.*";
+    const std::string held = "D:\\E" + std::to_string(files) + "A";
+    std::vector<Command> commands = {
+        {"tovrel", {tovrel, mask, held}},
+        {"ref", {REFERENCE_EXE, (root / f.dir).string(), "*"}}};
+    if (!Before().empty())
+      commands.push_back({"before", {Before(), mask, held}});
+    std::fprintf(stderr, "memory: %d files, %d rounds ...\n", files, rounds);
+    Samples s = Measure(commands, rounds);
+    char row[256];
+    std::snprintf(row, sizeof row, "| %d | %.0f | %s | %.0f |\n", files,
+                  MedianRssKb(s, "tovrel"),
+                  s.count("before")
+                      ? std::to_string(int(MedianRssKb(s, "before"))).c_str()
+                      : "-",
+                  MedianRssKb(s, "ref"));
+    table << row;
+  }
+  return table.str();
+}
+
+// A directory of `entries` names, one of them `held` with the stamp of the
+// source, so that a run finds the destination current.
+fs::path MakeHeldDestination(const fs::path& root, int entries,
+                             const std::string& held, int64_t mtime) {
+  fs::path dir = root / ("noop" + std::to_string(entries) + "_" + held);
+  if (!fs::exists(dir / ".complete")) {
+    fs::create_directories(dir);
+    for (int k = 1; k < entries; ++k) {
+      char file[16];
+      std::snprintf(file, sizeof file, "f%07d", k);
+      MakeFile(dir / file, 1500000000);
+    }
+    MakeFile(dir / ".complete", 1500000000);
+  }
+  MakeFile(dir / held, mtime);
+  return dir;
+}
+
+// The run that finds the destination current (errorlevel 2) against
+// destination size, with the host names in capitals and in small letters.
+std::string NoopRow(const fs::path& root, const std::string& tovrel,
+                    int rounds) {
+  std::ostringstream table;
+  table << "\n| no-op into | tovrel / cp -pu | before / cp -pu | "
+           "script / cp -pu | ref / cp -pu | cp' / cp (A/A) | tovrel ms |\n"
+        << "|---|---|---|---|---|---|---|\n";
+  const int64_t mtime = 1700000000;
+  for (const std::string name : {"NODELIST.344", "nodelist.344"}) {
+    fs::path in = root / ("nin_" + name);
+    fs::create_directories(in);
+    MakeFile(in / name, mtime);
+    for (int entries : {10, 1000, 10000, 100000}) {
+      fs::path dest = MakeHeldDestination(root, entries, name, mtime);
+      const std::string mask = "D:\\" + in.filename().string() + "\\NODELIST.*";
+      const std::string dos_dest = "D:\\" + dest.filename().string();
+      const std::string cp =
+          "cp -pu " + (in / name).string() + " " + dest.string() + "/";
+      const std::string script =
+          "f=$(ls -t " + in.string() +
+          "/[Nn][Oo][Dd][Ee][Ll][Ii][Ss][Tt].* "
+          "| head -n 1); t=" +
+          dest.string() +
+          "/${f##*/}; if [ -e \"$t\" ] && ! [ \"$f\" -nt \"$t\" ]; then "
+          "exit 2; fi; cp -p \"$f\" " +
+          dest.string() + "/";
+      std::vector<Command> commands = {
+          {"tovrel", {tovrel, mask, dos_dest}},
+          {"cp", {"/bin/cp", "-pu", (in / name).string(), dest.string() + "/"}},
+          {"cp'",
+           {"/bin/cp", "-pu", (in / name).string(), dest.string() + "/"}},
+          {"script", {"/bin/sh", "-c", script}},
+          {"ref", {REFERENCE_EXE, in.string(), "*", dest.string()}},
+      };
+      if (!Before().empty())
+        commands.push_back({"before", {Before(), mask, dos_dest}});
+      std::fprintf(stderr, "noop: %d entries, %s, %d rounds ...\n", entries,
+                   name.c_str(), rounds * 3);
+      Samples s = Measure(commands, rounds * 3);
+      char row[512];
+      std::snprintf(
+          row, sizeof row,
+          "| %d entries, %s | %s | %s | %s | %s | %s | %.2f |\n", entries,
+          name.c_str(), Ratio(s, "tovrel", "cp").c_str(),
+          Ratio(s, "before", "cp").c_str(), Ratio(s, "script", "cp").c_str(),
+          Ratio(s, "ref", "cp").c_str(), Ratio(s, "cp'", "cp").c_str(),
+          MedianSeconds(s, "tovrel") * 1000);
+      table << row;
+    }
+  }
+  return table.str();
+}
+
+// -r deleting K of M files: the time per deleted file, taken as the
+// difference to the same run with nothing to delete among the same M.
+std::string DeleteRow(const fs::path& root, const std::string& tovrel,
+                      int rounds) {
+  std::ostringstream table;
+  table << "\n| -r deleting K of M | per file, tovrel / rm | "
+           "tovrel / find -delete | before / rm | tovrel µs | rm µs | "
+           "find µs | before µs | M, nothing to delete: tovrel / rm |\n"
+        << "|---|---|---|---|---|---|---|---|---|\n";
+  fs::create_directories(root / "KIN");
+  MakeFile(root / "KIN" / "KNEW.DAT", 1700000000);
+  // The copy that follows the purge costs the same whatever K, but its
+  // flush to disk varies by milliseconds: a command processor that copies
+  // nothing keeps it out (tovrel then ends on errorlevel 4).
+  setenv("COMSPEC", "/bin/true", 1);
+  for (int total : {10000, 100000}) {
+    for (int deleted : {100, 1000, 10000}) {
+      if (deleted > total) continue;
+      std::vector<Command> commands;
+      std::vector<std::string> dirs;
+      for (int k : {0, deleted}) {
+        fs::path dir =
+            root / ("del" + std::to_string(total) + "_" + std::to_string(k));
+        if (!fs::exists(dir / ".complete")) {
+          fs::create_directories(dir);
+          for (int i = k; i < total; ++i) {
+            char file[16];
+            std::snprintf(file, sizeof file, "f%07d.dat", i);
+            MakeFile(dir / file, 1500000000);
+          }
+          MakeFile(dir / ".complete", 1500000000);
+        }
+        auto refill = [dir, k] {
+          fs::remove(dir / "knew.dat");
+          fs::remove(dir / "KNEW.DAT");
+          for (int i = 0; i < k; ++i) {
+            char file[16];
+            std::snprintf(file, sizeof file, "k%07d.dat", i);
+            if (!fs::exists(dir / file)) MakeFile(dir / file, 1500000000);
+          }
+        };
+        const std::string tag = "/" + std::to_string(k);
+        const std::string dos = "D:\\" + dir.filename().string();
+        commands.push_back(
+            {"tovrel" + tag, {tovrel, "D:\\KIN\\K*.DAT", dos, "-r"}, refill});
+        commands.push_back(
+            {"rm" + tag,
+             {"/bin/sh", "-c", "rm -f " + dir.string() + "/k*.dat"},
+             refill});
+        commands.push_back({"find" + tag,
+                            {"/usr/bin/find", dir.string(), "-maxdepth", "1",
+                             "-name", "k*.dat", "-delete"},
+                            refill});
+        if (!Before().empty())
+          commands.push_back({"before" + tag,
+                              {Before(), "D:\\KIN\\K*.DAT", dos, "-r"},
+                              refill});
+      }
+      // A small K is a small difference between two runs: more rounds.
+      int n = deleted >= 10000  ? rounds
+              : deleted >= 1000 ? rounds * 3
+                                : rounds * 10;
+      std::fprintf(stderr, "delete: %d of %d, %d rounds ...\n", deleted, total,
+                   n);
+      Samples s = Measure(commands, n);
+      const std::string k = "/" + std::to_string(deleted);
+      auto per_file = [&](const std::string& who) {
+        if (!s.count(who + k)) return -1.0;
+        return (MedianSeconds(s, who + k) - MedianSeconds(s, who + "/0")) /
+               deleted * 1e6;
+      };
+      double tovrel_us = per_file("tovrel"), rm_us = per_file("rm"),
+             find_us = per_file("find"), before_us = per_file("before");
+      char row[512];
+      std::snprintf(
+          row, sizeof row,
+          "| %d of %d | %.2f | %.2f | %s | %.1f | %.1f | %.1f | %s | "
+          "%.2f |\n",
+          deleted, total, tovrel_us / rm_us, tovrel_us / find_us,
+          before_us < 0
+              ? "-"
+              : std::to_string(before_us / rm_us).substr(0, 4).c_str(),
+          tovrel_us, rm_us, find_us,
+          before_us < 0 ? "-" : std::to_string(before_us).substr(0, 5).c_str(),
+          MedianRatio(s, "tovrel/0", "rm/0"));
+      table << row;
+    }
+  }
+  unsetenv("COMSPEC");
+  return table.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -382,6 +621,9 @@ int main(int argc, char** argv) {
 
   std::ostringstream table;
   if (wanted("scan")) ScanTable(root, out, tovrel, reference, rounds, &table);
+  if (wanted("memory")) table << MemoryRow(root, tovrel, rounds);
+  if (wanted("noop")) table << NoopRow(root, tovrel, rounds);
+  if (wanted("delete")) table << DeleteRow(root, tovrel, rounds);
   if (wanted("copy")) table << CopyRow(root, tovrel, rounds);
   if (wanted("purge")) table << PurgeRow(root, tovrel, rounds);
   // The programs' sizes; TOVREL.COM's when tools/bench has built it.

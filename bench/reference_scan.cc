@@ -1,5 +1,7 @@
 // The practical limit of a scan: read the directory once, stat only the
-// entries whose names match, keep the newest. Prints its name.
+// entries whose names match, keep the newest. Prints its name. With DEST,
+// the limit of a whole run that finds the destination current: one stat of
+// that name there; exits 2 when it is as new.
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -9,8 +11,8 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: reference_scan DIR PATTERN\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: reference_scan DIR PATTERN [DEST]\n");
     return 2;
   }
   DIR* dir = opendir(argv[1]);
@@ -31,5 +33,13 @@ int main(int argc, char** argv) {
   }
   closedir(dir);
   std::puts(newest);
-  return newest[0] != '\0' ? 0 : 1;
+  if (newest[0] == '\0') return 1;
+  if (argc == 4) {
+    int dest = open(argv[3], O_RDONLY | O_DIRECTORY);
+    struct stat st;
+    if (dest >= 0 && fstatat(dest, newest, &st, 0) == 0 &&
+        st.st_mtim.tv_sec >= newest_time.tv_sec)
+      return 2;
+  }
+  return 0;
 }

@@ -16,6 +16,14 @@ namespace tovrel {
 
 namespace {
 
+// A path whose last name is ".": the directory before it, which the view
+// finds by the text alone, even when that is a file.
+bool EndsInDot(const std::string& path) {
+  return path == "." || (path.size() >= 2 && path.back() == '.' &&
+                         (IsDosSeparator(path[path.size() - 2]) ||
+                          (path.size() == 3 && HasDrivePrefix(path))));
+}
+
 // The temporary file of a copy in progress, removed on any failure and on
 // the signals that ask a process to stop.
 char g_temp_path[4096];
@@ -195,7 +203,7 @@ CopyPlan PlanCopy(const DosView& view, const std::string& source,
     return plan;
   }
   // A trailing separator names a directory, never the file before it.
-  if ((!source.empty() && IsDosSeparator(source.back())) ||
+  if ((!source.empty() && IsDosSeparator(source.back())) || EndsInDot(source) ||
       !view.Resolve(source, DosView::Last::kMustExist, &plan.source) ||
       stat(plan.source.c_str(), &src) != 0 || !S_ISREG(src.st_mode)) {
     plan.error = "File not found - " + source;
@@ -219,6 +227,9 @@ CopyPlan PlanCopy(const DosView& view, const std::string& source,
   } else if (!destination.empty() && IsDosSeparator(destination.back())) {
     // Typed as a directory: never a file of that name.
     plan.error = "Invalid directory";
+    return plan;
+  } else if (EndsInDot(destination)) {
+    plan.error = "The system cannot find the path specified.";
     return plan;
   } else {
     struct stat parent;

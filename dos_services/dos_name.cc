@@ -67,23 +67,27 @@ bool DosTemplate::Parse(std::string_view pattern) {
   }
   FillPart(name, slots_, 8);
   FillPart(ext, slots_ + 8, 3);
+  for (char& c : slots_) c = DosUpper(c);
   return true;
 }
 
 bool DosTemplate::Matches(std::string_view name) const {
-  char padded[11];
-  std::memset(padded, ' ', sizeof padded);
-  size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  std::memcpy(padded, base.data(), base.size());
-  if (dot != std::string_view::npos) {
-    std::string_view ext = name.substr(dot + 1);
-    std::memcpy(padded + 8, ext.data(), ext.size());
-  }
-  for (size_t i = 0; i < sizeof padded; ++i) {
-    if (slots_[i] != '?' && DosUpper(slots_[i]) != DosUpper(padded[i]))
+  const size_t n = name.size();
+  size_t i = 0, slot = 0;
+  for (; i < n && name[i] != '.'; ++i, ++slot) {
+    if (slot == 8 || (slots_[slot] != '?' && slots_[slot] != DosUpper(name[i])))
       return false;
   }
+  for (; slot < 8; ++slot)
+    if (slots_[slot] != '?' && slots_[slot] != ' ') return false;
+  if (i < n) ++i;  // the dot
+  for (; i < n; ++i, ++slot) {
+    if (slot == 11 || name[i] == '.' ||
+        (slots_[slot] != '?' && slots_[slot] != DosUpper(name[i])))
+      return false;
+  }
+  for (; slot < 11; ++slot)
+    if (slots_[slot] != '?' && slots_[slot] != ' ') return false;
   return true;
 }
 

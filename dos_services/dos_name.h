@@ -26,7 +26,9 @@ class DosTemplate {
  public:
   // False for a pattern that matches nothing: empty, or with a second dot.
   bool Parse(std::string_view pattern);
-  // `name` must be a valid 8.3 name.
+  // Any name; one that has not the 8.3 shape (a name part of up to 8, an
+  // extension of up to 3) never matches. Cheap enough to come before the
+  // 8.3 check: most names of a large directory fail here.
   bool Matches(std::string_view name) const;
 
  private:

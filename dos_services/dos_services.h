@@ -22,6 +22,11 @@ class SearchState {
 // The find-first data area: one record serves every search of a run.
 struct FindRecord {
   std::unique_ptr<SearchState> search;
+  // Set by a scan that keeps only the newest match (of equal stamps, the
+  // last in search order). A host may then hand out only the matches that
+  // come after all it handed out before, by stamp key and then search
+  // order, and keep no list; one that hands out every match is right too.
+  bool newest_only = false;
   uint16_t time = 0;
   uint16_t date = 0;
   char name[kMaxDosName + 1] = {};

@@ -5,14 +5,14 @@
 
 #include <cstdlib>
 
+#include "dos_services/case_spellings.h"
 #include "dos_services/dos_name.h"
+#include "dos_services/dos_path.h"
 #include "dos_services/dos_view.h"
 
 namespace tovrel {
 
 namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string JoinHost(const std::string& root,
                      const std::vector<std::string>& parts) {
@@ -36,7 +36,8 @@ bool IsDirectory(const std::string& path) {
 }
 
 // The entry of `dir` that `name` names: exact bytes first, else the first
-// case-blind match in byte order.
+// case-blind match in byte order, found by trying its spellings where that
+// is cheaper than reading the directory.
 bool LookUp(const std::string& dir, const std::string& name, std::string* found,
             bool* exact) {
   struct stat st;
@@ -44,6 +45,16 @@ bool LookUp(const std::string& dir, const std::string& name, std::string* found,
   if (*exact) {
     *found = name;
     return true;
+  }
+  if (stat(dir.c_str(), &st) != 0) return false;
+  if (SpellingsCheaperThanRead(name, int64_t(st.st_size))) {
+    bool any = false;
+    ForEachSpelling(name, [&](const std::string& spelling) {
+      any = lstat(Below(dir, spelling).c_str(), &st) == 0;
+      if (any) *found = spelling;
+      return !any;
+    });
+    return any;
   }
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return false;
@@ -57,6 +68,34 @@ bool LookUp(const std::string& dir, const std::string& name, std::string* found,
   }
   closedir(d);
   return any;
+}
+
+// The names of a path as DOS takes its text, before anything is looked
+// up: "." goes, ".." takes the name before it away (or one of the `base`
+// names in front of the path, and stops at the root), trailing dots and
+// blanks go. False for wildcards, or a name of dots and blanks alone.
+bool TidyNames(std::string_view path, size_t* base,
+               std::vector<std::string>* names) {
+  while (!path.empty()) {
+    size_t end = 0;
+    while (end < path.size() && !IsDosSeparator(path[end])) ++end;
+    std::string_view part = path.substr(0, end);
+    while (end < path.size() && IsDosSeparator(path[end])) ++end;
+    path.remove_prefix(end);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!names->empty())
+        names->pop_back();
+      else if (*base > 0)
+        --*base;
+      continue;
+    }
+    if (part.find_first_of("*?") != std::string_view::npos) return false;
+    size_t keep = part.find_last_not_of(". ");
+    if (keep == std::string_view::npos) return false;
+    names->emplace_back(part.substr(0, keep + 1));
+  }
+  return true;
 }
 
 // A name that reads back as this one component of a DOS path.
@@ -156,37 +195,10 @@ bool DosView::DriveMapped(std::string_view dos_path) const {
   return drive >= 0 && !drives_[drive].empty();
 }
 
-// A hit stats each directory looked in and the directory itself: a changed
-// directory has a new change time, a replaced one a new inode, a removed
-// one fails. A name found by a case-blind read is checked for an entry of
-// the exact bytes typed, which would now win. What goes unseen is a new
-// case-blind twin earlier in byte order made within the same tick of the
-// file system's clock as an earlier change of that directory; the next
-// miss sees it.
-bool DosView::StepStillHolds(const Step& step) const {
-  struct stat st;
-  if (stat(step.dir.c_str(), &st) != 0 || uint64_t(st.st_dev) != step.dev ||
-      uint64_t(st.st_ino) != step.ino ||
-      int64_t(st.st_ctim.tv_sec) != step.ctime_sec ||
-      int64_t(st.st_ctim.tv_nsec) != step.ctime_nsec)
-    return false;
-  return step.exact || lstat(Below(step.dir, step.typed).c_str(), &st) != 0;
-}
-
-size_t DosView::FromCache(int drive, bool relative, const std::string& root,
-                          const std::vector<std::string_view>& typed,
-                          std::vector<std::string>* parts) const {
-  if (cache_.drive != drive || cache_.relative != relative) return 0;
-  size_t k = 0;
-  while (k < typed.size() && k < cache_.steps.size() &&
-         typed[k] == cache_.steps[k].typed && StepStillHolds(cache_.steps[k]))
-    ++k;
-  if (k == 0) return 0;
-  std::vector<std::string> found = *parts;
-  found.insert(found.end(), cache_.parts.begin(), cache_.parts.begin() + k);
-  if (!IsDirectory(JoinHost(root, found))) return 0;
-  *parts = std::move(found);
-  return k;
+bool DosView::LacksCurrentDirectory(std::string_view dos_path) const {
+  int drive = DriveOf(&dos_path);
+  return drive == current_drive_ && !has_current_dir_ &&
+         (dos_path.empty() || !IsDosSeparator(dos_path[0]));
 }
 
 bool DosView::Resolve(std::string_view dos_path, Last last,
@@ -195,72 +207,36 @@ bool DosView::Resolve(std::string_view dos_path, Last last,
   if (drive < 0 || drives_[drive].empty()) return false;
   const std::string& root = drives_[drive];
   bool relative = drive == current_drive_ &&
-                  (dos_path.empty() || !IsSeparator(dos_path[0]));
+                  (dos_path.empty() || !IsDosSeparator(dos_path[0]));
   if (relative && !has_current_dir_) return false;
 
-  std::vector<std::string_view> typed;
-  bool plain = true;  // no "." or ".."
-  while (!dos_path.empty()) {
-    size_t end = 0;
-    while (end < dos_path.size() && !IsSeparator(dos_path[end])) ++end;
-    std::string_view part = dos_path.substr(0, end);
-    while (end < dos_path.size() && IsSeparator(dos_path[end])) ++end;
-    dos_path.remove_prefix(end);
-    if (part.empty()) continue;
-    if (part.find_first_of("*?") != std::string_view::npos) return false;
-    if (part == "." || part == "..") plain = false;
-    typed.push_back(part);
-  }
+  size_t base = relative ? current_dir_.size() : 0;
+  std::vector<std::string> typed;
+  if (!TidyNames(dos_path, &base, &typed)) return false;
 
-  std::vector<std::string> parts;
-  if (relative) parts = current_dir_;
-  // The directories that plain components name can come from the cache,
-  // as far as they agree with it, and go into it.
-  size_t next = plain ? FromCache(drive, relative, root, typed, &parts) : 0;
-  bool record = plain;
-  for (size_t i = next; i < typed.size(); ++i) {
-    std::string_view part = typed[i];
+  std::vector<std::string> parts(current_dir_.begin(),
+                                 current_dir_.begin() + base);
+  const std::string start = JoinHost(root, parts);
+  for (size_t i = cache_.Recall(start, typed, &parts); i < typed.size(); ++i) {
+    const std::string& name = typed[i];
     bool is_last = i + 1 == typed.size();
     std::string dir = JoinHost(root, parts);
-    if (part == "." || part == "..") {
-      // Only a directory holds these entries.
-      if (!IsDirectory(dir)) return false;
-      if (part == ".." && !parts.empty()) parts.pop_back();
-      continue;
-    }
-    Step step;
-    struct stat st;
     // Taken before the directory is read, so that a change while it is
     // read shows.
-    record = record && stat(dir.c_str(), &st) == 0;
-    if (record) {
-      step.dev = uint64_t(st.st_dev);
-      step.ino = uint64_t(st.st_ino);
-      step.ctime_sec = int64_t(st.st_ctim.tv_sec);
-      step.ctime_nsec = int64_t(st.st_ctim.tv_nsec);
-    }
-    std::string name(part), found;
-    if (LookUp(dir, name, &found, &step.exact)) {
+    DirCache::Mark mark = DirCache::Take(dir);
+    std::string found;
+    bool exact;
+    if (LookUp(dir, name, &found, &exact)) {
       parts.push_back(std::move(found));
     } else if (is_last && last == Last::kMayBeMissing) {
-      parts.push_back(std::move(name));
+      parts.push_back(name);
       break;
     } else {
       return false;
     }
     // Only directories go into the cache.
-    record = record && (!is_last || IsDirectory(JoinHost(root, parts)));
-    if (!record) continue;
-    if (i == next) {
-      cache_.drive = drive;
-      cache_.relative = relative;
-      cache_.parts.resize(next);
-      cache_.steps.resize(next);
-    }
-    step.dir = std::move(dir);
-    step.typed = std::move(name);
-    cache_.parts.push_back(parts.back());
-    cache_.steps.push_back(std::move(step));
+    if (!is_last || IsDirectory(JoinHost(root, parts)))
+      cache_.Keep(start, i, mark, dir, name, parts.back(), exact);
   }
   // The root or the current directory itself, which may have gone.
   if (typed.empty() && !IsDirectory(JoinHost(root, parts))) return false;

@@ -137,13 +137,24 @@ TEST_F(ResolveTest, Table) {
       {"D:\\MAIL\\IN\\*.*", nullptr, DosView::Last::kMayBeMissing},
       {"E:\\X", nullptr},  // unmapped
       {"1:\\X", nullptr},
-      // "." and ".." only after a directory.
-      {"D:\\NODE\\ONLY.TXT\\.", nullptr},
-      {"D:\\NODE\\ONLY.TXT\\..", nullptr},
-      {"D:\\NODE\\ONLY.TXT\\..\\ONLY.TXT", nullptr},
-      {"D:\\NODE\\ONLY.TXT\\..\\NEW.TXT", nullptr,
+      // "." and ".." go by the text, before anything is looked up.
+      {"D:\\NODE\\ONLY.TXT\\.", "/node/only.txt"},
+      {"D:\\NODE\\ONLY.TXT\\..", "/node"},
+      {"D:\\NODE\\ONLY.TXT\\..\\ONLY.TXT", "/node/only.txt"},
+      {"D:\\NODE\\ONLY.TXT\\..\\NEW.TXT", "/node/NEW.TXT",
        DosView::Last::kMayBeMissing},
       {"D:\\NODE\\.\\ONLY.TXT", "/node/only.txt"},
+      {"D:\\NOPE\\..\\NODE\\ONLY.TXT", "/node/only.txt"},
+      {"D:\\NOPE\\NOPE\\..\\..\\NODE", "/node"},
+      {"..\\..\\..\\NODE", "/node"},  // from D:\node, up past the root
+      {"D:\\NODE\\..\\NOPE\\NEW.TXT", nullptr, DosView::Last::kMayBeMissing},
+      // Trailing dots and blanks go from every name, as DOS drops them.
+      {"D:\\NODE.\\ONLY.TXT", "/node/only.txt"},
+      {"D:\\NODE \\ONLY.TXT. ", "/node/only.txt"},
+      {"D:\\NODE. .", "/node"},
+      {"D:\\NODE\\NEW.TXT..", "/node/NEW.TXT", DosView::Last::kMayBeMissing},
+      {"D:\\NODE\\...", nullptr, DosView::Last::kMayBeMissing},
+      {"D:\\NODE\\ \\ONLY.TXT", nullptr},
       // A trailing separator is the copier's to judge.
       {"D:\\NODE\\ONLY.TXT\\", "/node/only.txt"},
   };

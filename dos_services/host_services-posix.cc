@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,11 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dos_services/case_spellings.h"
 #include "dos_services/command_line.h"
 #include "dos_services/dos_path.h"
 #include "dos_services/dos_services.h"
 #include "dos_services/dos_view.h"
 #include "dos_services/match_list.h"
+#include "dos_services/refusal.h"
 
 extern char** environ;
 
@@ -25,17 +28,42 @@ namespace tovrel {
 
 namespace {
 
+// The matches of one search, gathered in one pass. The directory stays open
+// while they are handed out, so that each is stat'ed, and deleted, where
+// the search found it.
 class PosixSearch : public SearchState {
  public:
+  PosixSearch(std::string_view dir_text, PosixSearch** live)
+      : dir_text_(dir_text), live_(live) {
+    *live_ = this;
+  }
   ~PosixSearch() override {
-    if (dir_ != nullptr) closedir(dir_);
+    if (dir_ != nullptr)
+      closedir(dir_);
+    else if (fd_ >= 0)
+      close(fd_);
+    if (*live_ == this) *live_ = nullptr;
   }
 
-  Found Open(const std::string& host_dir, const DosTemplate& pattern) {
-    dir_ = opendir(host_dir.c_str());
-    if (dir_ == nullptr) return errno == EACCES ? Found::kDenied : Found::kNone;
+  Found Open(const std::string& host_dir, std::string_view pattern_text,
+             const DosTemplate& pattern, bool newest_only) {
+    fd_ = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return errno == EACCES ? Found::kDenied : Found::kNone;
+    stamped_ = newest_only;
+    matches_ = MatchList(newest_only);
+    // A name without wildcards (the destination check's) matches only its
+    // own spellings.
+    struct stat st;
+    if (IsValidDosName(pattern_text) && fstat(fd_, &st) == 0 &&
+        SpellingsCheaperThanRead(pattern_text, int64_t(st.st_size)) &&
+        LookUpSpellings(pattern_text)) {
+      matches_.Sort();
+      return Found::kMatch;
+    }
+    matches_ = MatchList(newest_only);
+    dir_ = fdopendir(fd_);
+    if (dir_ == nullptr) return Found::kNone;
     while (struct dirent* entry = readdir(dir_)) {
-      const char* name = entry->d_name;
       // Directories, FIFOs, sockets and devices never match; leaving them
       // out here also spares them a stat.
       switch (entry->d_type) {
@@ -46,34 +74,118 @@ class PosixSearch : public SearchState {
         default:
           continue;
       }
-      // Names beginning with a dot, hidden, are no 8.3 names either.
-      std::string_view view = name;
-      if (!IsValidDosName(view) || !pattern.Matches(view)) continue;
-      matches_.Add(view);
+      // The template first: it turns away most names of a large directory
+      // soonest. Names beginning with a dot, hidden, are no 8.3 names.
+      std::string_view name = entry->d_name;
+      if (!pattern.Matches(name) || !IsValidDosName(name)) continue;
+      if (!newest_only) {
+        matches_.Add(name);
+      } else if (fstatat(fd_, entry->d_name, &st, 0) == 0 &&
+                 S_ISREG(st.st_mode)) {
+        matches_.Add(name, PackUtc(st.st_mtim.tv_sec));
+      }
     }
     matches_.Sort();
     return Found::kMatch;
   }
 
   bool Next(FindRecord* record) {
-    while (const MatchEntry* entry = matches_.Next()) {
-      struct stat st;
-      if (fstatat(dirfd(dir_), entry->name, &st, 0) != 0) continue;
-      if (!S_ISREG(st.st_mode)) continue;
-      PackedTime stamp = PackUtc(st.st_mtim.tv_sec);
+    while ((last_ = matches_.Next()) != nullptr) {
+      PackedTime stamp = last_->stamp;
+      if (!stamped_) {
+        struct stat st;
+        if (fstatat(fd_, last_->name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+          continue;
+        stamp = PackUtc(st.st_mtim.tv_sec);
+        last_mode_ = st.st_mode;
+      }
       record->date = stamp.date;
       record->time = stamp.time;
-      static_assert(sizeof record->name == sizeof entry->name);
-      std::copy(std::begin(entry->name), std::end(entry->name), record->name);
+      static_assert(sizeof record->name == sizeof last_->name);
+      std::copy(std::begin(last_->name), std::end(last_->name), record->name);
       return true;
     }
     return false;
   }
 
+  // Whether `path` names the match last handed out, in this search's
+  // directory as the mask typed it.
+  bool HandedOut(std::string_view path) const {
+    std::string_view dir, name;
+    SplitSearchMask(path, &dir, &name);
+    return last_ != nullptr && !stamped_ && dir == dir_text_ &&
+           name == last_->name;
+  }
+
+  // Deletes the match last handed out, as stat'ed then.
+  bool DeleteHandedOut() {
+    // No write bit at all is DOS's read-only attribute.
+    if (S_ISDIR(last_mode_) || (last_mode_ & 0222) == 0) return false;
+    return unlinkat(fd_, last_->name, 0) == 0;
+  }
+
  private:
-  DIR* dir_ = nullptr;
+  // Each spelling of the name looked up on its own. False when two
+  // spellings find one file: a file system that ignores case, whose own
+  // spelling only a read shows (or hard-linked twins, which a read sorts
+  // out too).
+  bool LookUpSpellings(std::string_view name) {
+    bool one_file = true;
+    uint64_t dev = 0, ino = 0;
+    bool any = false;
+    ForEachSpelling(name, [&](const std::string& spelling) {
+      struct stat st;
+      if (fstatat(fd_, spelling.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode))
+        return true;
+      if (any && uint64_t(st.st_dev) == dev && uint64_t(st.st_ino) == ino) {
+        one_file = false;
+        return false;
+      }
+      any = true;
+      dev = uint64_t(st.st_dev);
+      ino = uint64_t(st.st_ino);
+      matches_.Add(spelling, PackUtc(st.st_mtim.tv_sec));
+      return true;
+    });
+    return one_file;
+  }
+
+  std::string dir_text_;  // the directory part of the mask
+  PosixSearch** live_;
+  int fd_ = -1;
+  DIR* dir_ = nullptr;  // owns fd_ once the directory is read
+  bool stamped_ = false;
   MatchList matches_;
+  const MatchEntry* last_ = nullptr;
+  mode_t last_mode_ = 0;
 };
+
+bool IsProgram(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
+}
+
+// A path that names a directory by its text: a separator or "." last.
+bool TypedAsDirectory(std::string_view path) {
+  if (!path.empty() && IsDosSeparator(path.back())) return true;
+  return path == "." || (path.size() >= 2 && path.back() == '.' &&
+                         (IsDosSeparator(path[path.size() - 2]) ||
+                          (path.size() == 3 && HasDrivePrefix(path))));
+}
+
+bool SameState(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino &&
+         a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+bool SameStamp(const struct stat& a, const struct stat& b) {
+  PackedTime pa = PackUtc(a.st_mtim.tv_sec), pb = PackUtc(b.st_mtim.tv_sec);
+  return pa.date == pb.date && pa.time == pb.time;
+}
 
 class PosixServices : public DosServices {
  public:
@@ -90,8 +202,9 @@ class PosixServices : public DosServices {
     if (!pattern.Parse(pattern_text) ||
         !view_.Resolve(dir, DosView::Last::kMustExist, &host_dir))
       return Found::kNone;
-    auto search = std::make_unique<PosixSearch>();
-    Found opened = search->Open(host_dir, pattern);
+    auto search = std::make_unique<PosixSearch>(dir, &live_search_);
+    Found opened =
+        search->Open(host_dir, pattern_text, pattern, record->newest_only);
     if (opened != Found::kMatch) return opened;
     record->search = std::move(search);
     return FindNext(record) ? Found::kMatch : Found::kNone;
@@ -103,12 +216,15 @@ class PosixServices : public DosServices {
   }
 
   bool Delete(std::string_view path) override {
+    // The purge deletes what its search just found: through the directory
+    // that search has open, with no path to resolve again.
+    if (live_search_ != nullptr && live_search_->HandedOut(path))
+      return live_search_->DeleteHandedOut();
     std::string host;
     struct stat st;
     if (!view_.Resolve(path, DosView::Last::kMustExist, &host) ||
         stat(host.c_str(), &st) != 0)
       return false;
-    // No write bit at all is DOS's read-only attribute.
     if (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0) return false;
     return unlink(host.c_str()) == 0;
   }
@@ -122,19 +238,8 @@ class PosixServices : public DosServices {
     // No shell reads the command, so only the quotes that group a path
     // with blanks into one word need care.
     static constexpr QuoteRule kRule = {"\"", false, false};
-    if (!PrepareCopyCommand(command, kRule, &handed_, why)) return false;
-    const char* comspec = std::getenv("COMSPEC");
-    if (comspec != nullptr && *comspec != '\0') {
-      // Only a full path: a bare name would be looked for in the working
-      // directory, which may receive files from anywhere.
-      if (comspec[0] != '/') return false;
-      program_ = comspec;
-    } else if (!BundledCommandProcessor(&program_)) {
-      return false;
-    }
-    struct stat st;
-    return stat(program_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           access(program_.c_str(), X_OK) == 0;
+    return PrepareCopyCommand(command, kRule, &handed_, why) &&
+           FindCommandProcessor(why) && VetDestination(command, why);
   }
 
   int RunCommandProcessor() override {
@@ -162,8 +267,17 @@ class PosixServices : public DosServices {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
   }
 
-  // The bundled command processor reports a failed copy itself.
-  bool CopyArrived() override { return true; }
+  // tovrel-cmd reports a failed copy itself, but COMSPEC may name another
+  // program: the target must be a file of the source's size that was not
+  // there before, has changed, or carries the source's stamp.
+  bool CopyArrived() override {
+    struct stat now, source;
+    if (stat(target_.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) return false;
+    bool known = !source_.empty() && stat(source_.c_str(), &source) == 0;
+    if (known && now.st_size != source.st_size) return false;
+    return !had_target_ || !SameState(now, target_before_) ||
+           (known && SameStamp(now, source));
+  }
 
   void Print(std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -172,20 +286,107 @@ class PosixServices : public DosServices {
   void Flush() override { std::fflush(stdout); }
 
  private:
+  bool FindCommandProcessor(std::string* why) {
+    const char* comspec = std::getenv("COMSPEC");
+    if (comspec != nullptr && *comspec != '\0') {
+      // Only a full path: a bare name would be looked for in the working
+      // directory, which may receive files from anywhere.
+      program_ = comspec;
+      if (comspec[0] != '/') {
+        *why = WhyNotFullPath(program_);
+        return false;
+      }
+      if (!IsProgram(program_)) {
+        *why = WhyNotAProgram(program_);
+        return false;
+      }
+      return true;
+    }
+    if (!BundledCommandProcessor(&program_) || !IsProgram(program_)) {
+      *why = WhyNoCommandProcessor();
+      return false;
+    }
+    return true;
+  }
+
+  // The destination must be an existing directory, or an existing file
+  // that the copy replaces; the file the copy makes must be a file.
+  bool VetDestination(const CopyCommand& command, std::string* why) {
+    const std::string& destination = command.destination;
+    std::string host;
+    struct stat st;
+    if (!view_.Resolve(destination, DosView::Last::kMustExist, &host) ||
+        stat(host.c_str(), &st) != 0) {
+      *why = view_.LacksCurrentDirectory(destination)
+                 ? WhyNoDosCurrentDirectory()
+                 : WhyNoDirectory(destination);
+      return false;
+    }
+    std::string shown = command.target;
+    if (S_ISDIR(st.st_mode)) {
+      if (!view_.Resolve(command.target, DosView::Last::kMayBeMissing,
+                         &target_)) {
+        *why = WhyNoDirectory(destination);
+        return false;
+      }
+    } else if (TypedAsDirectory(destination)) {
+      *why = WhyNoDirectory(destination);
+      return false;
+    } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+      *why = WhyDevice(destination);
+      return false;
+    } else {
+      target_ = host;
+      shown = destination;
+    }
+    had_target_ = stat(target_.c_str(), &target_before_) == 0;
+    if (had_target_ && !S_ISREG(target_before_.st_mode)) {
+      *why = S_ISCHR(target_before_.st_mode) || S_ISBLK(target_before_.st_mode)
+                 ? WhyDevice(shown)
+                 : WhyNotAFile(shown);
+      return false;
+    }
+    // No write bit at all is DOS's read-only attribute: the purge would
+    // keep the file and delete the rest for a copy that cannot replace it.
+    if (had_target_ && (target_before_.st_mode & 0222) == 0) {
+      *why = WhyReadOnly(shown);
+      return false;
+    }
+    if (!view_.Resolve(command.source, DosView::Last::kMustExist, &source_))
+      source_.clear();
+    return true;
+  }
+
   // Installed beside the running program, in the build tree as after
   // installation.
   static bool BundledCommandProcessor(std::string* path) {
+    std::string exe;
     char self[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return false;
-    std::string_view exe(self, size_t(n));
-    *path = std::string(exe.substr(0, exe.rfind('/') + 1)) + "tovrel-cmd";
+    if (n > 0) {
+      exe.assign(self, size_t(n));
+    } else {
+      // Without /proc (a chroot, a namespace): the path the program was
+      // started by, resolved against the working directory as the kernel
+      // resolved it; tovrel never changes its working directory.
+      const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+      char* real = started != nullptr ? realpath(started, nullptr) : nullptr;
+      if (real == nullptr) return false;
+      exe = real;
+      std::free(real);
+    }
+    *path = exe.substr(0, exe.rfind('/') + 1) + "tovrel-cmd";
     return true;
   }
 
   DosView view_;
+  PosixSearch* live_search_ = nullptr;
   std::string program_;
   std::string handed_;
+  std::string target_;  // host path of the file the copy makes or replaces
+  std::string source_;  // host path of the source, when it resolves
+  bool had_target_ = false;
+  struct stat target_before_ = {};
 };
 
 }  // namespace

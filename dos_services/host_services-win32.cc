@@ -53,6 +53,7 @@ bool DosNameOf(const WIN32_FIND_DATAW& data, std::string* name) {
 
 class WindowsSearch : public SearchState {
  public:
+  explicit WindowsSearch(bool newest_only) : matches_(newest_only) {}
   Found Open(const std::wstring& wildcard_path, const DosTemplate& pattern) {
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW(wildcard_path.c_str(), &data);
@@ -170,7 +171,7 @@ class WindowsServices : public DosServices {
       return Found::kNone;
     // The directory is listed whole; the template decides what matches, so
     // that every host matches alike.
-    auto search = std::make_unique<WindowsSearch>();
+    auto search = std::make_unique<WindowsSearch>(record->newest_only);
     Found opened = search->Open(host_dir + L"*", pattern);
     if (opened != Found::kMatch) return opened;
     record->search = std::move(search);

@@ -1,5 +1,7 @@
 // The matches of one directory search, gathered in one pass over the
-// directory and handed out in search order. Shared by every host.
+// directory and handed out in search order; or, for a search that wants
+// only the newest (FindRecord::newest_only), that one match alone, so that
+// a scan of a million matches keeps one. Shared by every host.
 #ifndef TOVREL_DOS_SERVICES_MATCH_LIST_H_
 #define TOVREL_DOS_SERVICES_MATCH_LIST_H_
 
@@ -19,7 +21,9 @@ struct MatchEntry {
 
 class MatchList {
  public:
-  // `name` must be a valid 8.3 name.
+  explicit MatchList(bool newest_only = false) : newest_only_(newest_only) {}
+  // `name` must be a valid 8.3 name; with `newest_only`, `stamp` must be
+  // its stamp.
   void Add(std::string_view name, PackedTime stamp = {});
   void Sort();
   // The next entry in search order, or null at the end.
@@ -27,6 +31,7 @@ class MatchList {
   bool empty() const { return entries_.empty(); }
 
  private:
+  bool newest_only_;
   std::vector<MatchEntry> entries_;
   size_t next_ = 0;
 };

@@ -39,6 +39,23 @@ inline std::string WhyNoDosCurrentDirectory() {
   return "\nThe current directory has no DOS name";
 }
 
+// A bare name would be looked for in the working directory, which may
+// receive files from anywhere.
+inline std::string WhyNotFullPath(std::string_view program) {
+  return "\nThe command processor " + std::string(program) +
+         " is not named by a full path";
+}
+
+// A directory, a FIFO or a socket where the copy would put its file.
+inline std::string WhyNotAFile(std::string_view path) {
+  return "\n" + std::string(path) + " is not a file";
+}
+
+// DOS's read-only attribute, which no copy may write over.
+inline std::string WhyReadOnly(std::string_view path) {
+  return "\n" + std::string(path) + " is read-only";
+}
+
 }  // namespace tovrel
 
 #endif  // TOVREL_DOS_SERVICES_REFUSAL_H_

@@ -28,7 +28,10 @@ int FindNewestMatch(Run* run) {
   dos->Flush();
 
   run->newest_key = StampKey{};
+  // Only this search may leave out what cannot become the newest: the
+  // check and the purge need every match.
   FindRecord find;
+  find.newest_only = true;
   bool found = dos->FindFirst(mask, 0, &find) == Found::kMatch;
   for (bool more = found; more; more = dos->FindNext(&find)) {
     StampKey key = MakeStampKey(find.date, find.time);

@@ -290,8 +290,7 @@ TEST_F(FaultTest, RemovedWorkingDirectoryNamesNothing) {
        "\nScanning C:\\IN for newest file matching X.* ..."
        "\nChecking . for newer version of C:\\IN\\X.1 ..."
        "\nCalling system:\ncopy C:\\IN\\X.1 .\n"
-       "The system cannot find the path specified.\n"
-       "        0 file(s) copied\n"
+       "\nThe current directory has no DOS name"
        "\nCouldn't load command processor\n"},
       {"x.*", 3,
        "\nScanning  for newest file matching X.* ..."
@@ -403,6 +402,42 @@ TEST_F(FaultTest, BadCommandProcessors) {
         << c.name;
     EXPECT_FALSE(dir_.Exists("node/NODELIST.282")) << c.name;
     EXPECT_EQ(dir_.Exists("node/NODELIST.100"), !c.started) << c.name;
+  }
+}
+
+// Without /proc (a chroot, a namespace) tovrel still finds tovrel-cmd
+// beside itself, however it was started.
+TEST_F(FaultTest, CommandProcessorFoundWithoutProc) {
+  if (geteuid() != 0 || access("/usr/bin/unshare", X_OK) != 0)
+    GTEST_SKIP() << "a mount namespace of its own needs root and unshare";
+  // The sanitizers' runtime reads its options and threads from /proc.
+  if (std::getenv("ASAN_OPTIONS") != nullptr)
+    GTEST_SKIP() << "a sanitizer build needs /proc itself";
+  std::string tovrel = ReachableTovrel();
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.MakeDir("node");
+  fs::create_symlink(tovrel, dir_ / "linked");
+  struct Case {
+    const char* name;
+    std::string exe;
+    std::string cwd;
+  } cases[] = {
+      {"full path", tovrel, dir_.path()},
+      {"relative path", "./tovrel", dir_ / "bin"},
+      {"through a link", "../linked", dir_ / "node"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "node/NODELIST.282");
+    ProgramResult run = RunProgram(
+        {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh",
+         "-c",
+         "mount -t tmpfs none /proc || exit 99; [ -e /proc/self/exe ] && exit "
+         "98; exec \"$0\" \"$@\"",
+         c.exe, "d:\\in\\nodelist.*", "d:\\node"},
+        c.cwd, {{"DOSDRIVE_D", dir_.path()}, {"COMSPEC", ""}});
+    if (run.exit_code == 99) GTEST_SKIP() << "cannot mount over /proc here";
+    EXPECT_EQ(run.exit_code, 0) << c.name << "\n" << run.out << run.err;
+    EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "282") << c.name;
   }
 }
 

@@ -210,12 +210,12 @@ std::vector<Scenario> Scenarios() {
        0,
        {{"node/B.TXT", "b", T(2024, 5, 1)}}},
       {"tie goes to the later name",
-       {{"in/B.TXT", "b"}, {"in/A.TXT", "a"}, {"in/C.TXT", "c"}},
+       {{"in/B.TXT", "b"}, {"in/A.TXT", "a"}, {"in/C.TXT", "c"}, Dir("node")},
        {"d:\\in\\*.txt", "d:\\node"},
        Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\C.TXT") +
            Calling("copy D:\\IN\\C.TXT D:\\NODE") + kCopied,
        0,
-       {{"NODE", "c"}},
+       {{"node/C.TXT", "c"}},
        {},
        "",
        {},
@@ -342,9 +342,7 @@ std::vector<Scenario> Scenarios() {
        {"d:\\in\\x.*", ".", "-r"},
        Scan("D:\\IN", "X.*") + Check(".", "D:\\IN\\X.1") +
            Calling("copy D:\\IN\\X.1 .") +
-           "The system cannot find the path specified.\n"
-           "        0 file(s) copied\n" +
-           kCouldNotLoad,
+           "\nThe current directory has no DOS name" + kCouldNotLoad,
        4,
        {{"a/b/X.0", "keep", T(2024, 1, 1)}, {"a\\b/X.0", "mine"}},
        {"a/b/X.1", "a\\b/X.1"},
@@ -371,8 +369,7 @@ std::vector<Scenario> Scenarios() {
        {"d:\\in\\x.*", "e:\\", "-r"},
        Scan("D:\\IN", "X.*") + Check("E:\\", "D:\\IN\\X.1") +
            Calling("copy D:\\IN\\X.1 E:\\") +
-           "Invalid drive specification\n        0 file(s) copied\n" +
-           kCouldNotLoad,
+           "\nThe directory E:\\ does not exist" + kCouldNotLoad,
        4,
        {{"efile", "keep"}},
        {},
@@ -384,8 +381,7 @@ std::vector<Scenario> Scenarios() {
        {"d:\\in\\x.*", "e:\\"},
        Scan("D:\\IN", "X.*") + Check("E:\\", "D:\\IN\\X.1") +
            Calling("copy D:\\IN\\X.1 E:\\") +
-           "Invalid drive specification\n        0 file(s) copied\n" +
-           kCouldNotLoad,
+           "\nThe directory E:\\ does not exist" + kCouldNotLoad,
        4,
        {},
        {"nothing"},
@@ -463,7 +459,7 @@ std::vector<Scenario> Scenarios() {
        {},
        "",
        {},
-       kNotDos},  // TOVREL.COM refuses it
+       kWindowsOnly},  // TOVREL.COM and POSIX refuse it
 
       // A destination named without a directory part is the current
       // directory, for the check and the purge as for the copy.
@@ -510,7 +506,7 @@ std::vector<Scenario> Scenarios() {
        {"d:\\in\\x.*", "d:\\node\\\\"},
        Scan("D:\\IN", "X.*") + Check("D:\\NODE\\\\", "D:\\IN\\X.1") +
            Calling("copy D:\\IN\\X.1 D:\\NODE\\") +
-           "Invalid directory\n        0 file(s) copied\n" + kCouldNotLoad,
+           "\nThe directory D:\\NODE\\ does not exist" + kCouldNotLoad,
        4,
        {{"NODE", "keep", T(2024, 1, 1)}},
        {},
@@ -522,7 +518,7 @@ std::vector<Scenario> Scenarios() {
        {"d:\\in\\x.*", "d:\\node\\\\"},
        Scan("D:\\IN", "X.*") + Check("D:\\NODE\\\\", "D:\\IN\\X.1") +
            Calling("copy D:\\IN\\X.1 D:\\NODE\\") +
-           "Invalid directory\n        0 file(s) copied\n" + kCouldNotLoad,
+           "\nThe directory D:\\NODE\\ does not exist" + kCouldNotLoad,
        4,
        {},
        {"NODE"},
@@ -622,7 +618,7 @@ std::vector<Scenario> Scenarios() {
        {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 1), Kind::kReadOnly}},
        {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        scan_in + check_node + copy_node +
-           "Access denied\n        0 file(s) copied\n" + kCouldNotLoad,
+           "\nD:\\NODE\\NODELIST.282 is read-only" + kCouldNotLoad,
        4,
        {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
        {},
@@ -648,7 +644,9 @@ std::vector<Scenario> Scenarios() {
       {"COMSPEC that names nothing",
        {kNew282, Dir("node")},
        {"d:\\mail\\in\\nodelist.*", "d:\\node"},
-       scan_in + check_node + copy_node + kCouldNotLoad,
+       scan_in + check_node + copy_node +
+           "\nThe command processor /nonexistent/cmd is not a program" +
+           kCouldNotLoad,
        4,
        {},
        {"node/NODELIST.282"},
@@ -669,7 +667,9 @@ std::vector<Scenario> Scenarios() {
       {"-r keeps everything when COMSPEC is not a full path",
        {kNew282, {"node/NODELIST.275", "275"}},
        {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
-       scan_in + check_node + copy_node + kCouldNotLoad,
+       scan_in + check_node + copy_node +
+           "\nThe command processor cmd is not named by a full path" +
+           kCouldNotLoad,
        4,
        {{"node/NODELIST.275", "275"}},
        {"node/NODELIST.282"},
@@ -694,7 +694,9 @@ std::vector<Scenario> Scenarios() {
         Dir("node"),
         {"mail/in/cmd", "#!/bin/sh\ntouch CANARY\n", 0, Kind::kExecutable}},
        {"d:\\mail\\in\\nodelist.*", "d:\\node"},
-       scan_in + check_node + copy_node + kCouldNotLoad,
+       scan_in + check_node + copy_node +
+           "\nThe command processor cmd is not named by a full path" +
+           kCouldNotLoad,
        4,
        {},
        {"node/NODELIST.282", "mail/in/CANARY"},
@@ -1043,6 +1045,170 @@ std::vector<Scenario> Scenarios() {
        "",
        {},
        kDosOnly},
+
+      // POSIX: what the host knows before the copy, and how the DOS view
+      // reads a path's text.
+      {.name = "missing destination directory is refused, nothing created",
+       .setup = {kNew282},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodx\\", "-r"},
+       .screen = scan_in + Check("D:\\NODX\\", src282) +
+                 Calling("copy " + src282 + " D:\\NODX") +
+                 "\nThe directory D:\\NODX does not exist" + kCouldNotLoad,
+       .errorlevel = 4,
+       .gone = {"NODX", "nodx"},
+       .hosts = kPosixOnly},
+      {.name = "destination below a missing directory is refused",
+       .setup = {kNew282},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\no\\node"},
+       .screen = scan_in + Check("D:\\NO\\NODE", src282) +
+                 Calling("copy " + src282 + " D:\\NO\\NODE") +
+                 "\nThe directory D:\\NO\\NODE does not exist" + kCouldNotLoad,
+       .errorlevel = 4,
+       .gone = {"no"},
+       .hosts = kPosixOnly},
+      {.name = "COMSPEC naming a directory is refused, nothing deleted",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nThe command processor / is not a program" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .env = {{"COMSPEC", "/"}},
+       .hosts = kPosixOnly},
+      {.name = "COMSPEC naming a file that is no program is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}, {"cmd", "copy"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node + kAny + " is not a program" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .env = {{"COMSPEC", "@/cmd"}},
+       .hosts = kPosixOnly},
+      {.name = "directory in the way of the copy is refused, nothing deleted",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275"},
+                 Dir("node/NODELIST.282")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nD:\\NODE\\NODELIST.282 is not a file" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .hosts = kPosixOnly},
+      {.name = "FIFO as destination is refused, nothing deleted",
+       .setup = {kNew282,
+                 {"NODELIST.275", "275"},
+                 {"pipe", "", 0, Kind::kFifo}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\pipe", "-r"},
+       .screen = scan_in + Check("D:\\PIPE", src282) +
+                 Calling("copy " + src282 + " D:\\PIPE") +
+                 "\nD:\\PIPE is not a file" + kCouldNotLoad,
+       .errorlevel = 4,
+       .hosts = kPosixOnly},
+      {.name = "host device as destination is refused",
+       .setup = {kNew282},
+       .args = {"d:\\mail\\in\\nodelist.*", "e:\\null"},
+       .screen = scan_in + Check("E:\\NULL", src282) +
+                 Calling("copy " + src282 + " E:\\NULL") +
+                 "\nE:\\NULL names a device, not a file" + kCouldNotLoad,
+       .errorlevel = 4,
+       .env = {{"DOSDRIVE_E", "/dev"}},
+       .hosts = kPosixOnly},
+      {.name = "copy that did not arrive is no success",
+       .setup = {kNew282,
+                 Dir("node"),
+                 {"liar", "#!/bin/sh\nexit 0\n", 0, Kind::kExecutable}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
+       .errorlevel = 4,
+       .gone = {"node/NODELIST.282"},
+       .env = {{"COMSPEC", "@/liar"}},
+       .hosts = kPosixOnly},
+      {.name = "copy left unchanged over an older file is no success",
+       .setup = {kNew282,
+                 {"node/NODELIST.282", "old", T(2024, 1, 1)},
+                 {"liar", "#!/bin/sh\nexit 0\n", 0, Kind::kExecutable}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       .env = {{"COMSPEC", "@/liar"}},
+       .hosts = kPosixOnly},
+      // A copy that happened counts, whatever date it was given.
+      {.name = "copy given a new date by another command processor counts",
+       .setup = {kNew282,
+                 {"node/NODELIST.282", "old", T(2024, 1, 1)},
+                 {"plain",
+                  "#!/bin/sh\ncat \"$DOSDRIVE_D/mail/in/NODELIST.282\" > "
+                  "\"$DOSDRIVE_D/node/NODELIST.282\"\n",
+                  0, Kind::kExecutable}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282"}},
+       .env = {{"COMSPEC", "@/plain"}},
+       .hosts = kPosixOnly},
+      {.name = "destination with trailing dots and blanks is the directory",
+       .setup = {kNew282, Dir("node")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node. ."},
+       .screen = scan_in + Check("D:\\NODE. .", src282) +
+                 Calling("copy " + src282 + " D:\\NODE. .") + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       .gone = {"node.", "NODE.", "node. .", "NODE. ."},
+       .hosts = kPosixOnly},
+      {.name = "destination with a trailing dot is checked in the directory",
+       .setup = {kNew282, {"node/NODELIST.282", "mine", T(2024, 1, 8)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node."},
+       .screen = scan_in + Check("D:\\NODE.", src282) +
+                 NewerOrEqual(src282, "D:\\NODE."),
+       .errorlevel = 2,
+       .after = {{"node/NODELIST.282", "mine"}},
+       .hosts = kAllHosts},
+      {.name = "dot dot after a missing directory in the mask",
+       .setup = {{"h/src/A.1", "a", T(2024, 3, 1)}, Dir("h/dst")},
+       .args = {"d:\\h\\nope\\..\\src\\a.*", "d:\\h\\dst"},
+       .screen = Scan("D:\\H\\NOPE\\..\\SRC", "A.*") +
+                 Check("D:\\H\\DST", "D:\\H\\NOPE\\..\\SRC\\A.1") +
+                 Calling("copy D:\\H\\NOPE\\..\\SRC\\A.1 D:\\H\\DST") + kCopied,
+       .errorlevel = 0,
+       .after = {{"h/dst/A.1", "a", T(2024, 3, 1)}},
+       .hosts = kAllHosts},
+      {.name = "dot dot after a missing directory in the destination",
+       .setup = {{"h/src/A.1", "a", T(2024, 3, 1)},
+                 {"h/dst/A.1", "mine", T(2024, 3, 1)}},
+       .args = {"d:\\h\\src\\a.*", "d:\\h\\nope\\..\\dst"},
+       .screen = Scan("D:\\H\\SRC", "A.*") +
+                 Check("D:\\H\\NOPE\\..\\DST", "D:\\H\\SRC\\A.1") +
+                 NewerOrEqual("D:\\H\\SRC\\A.1", "D:\\H\\NOPE\\..\\DST"),
+       .errorlevel = 2,
+       .after = {{"h/dst/A.1", "mine"}},
+       .hosts = kAllHosts},
+      {.name = "-r keeps everything when the copy's target is read-only",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275"},
+                 {"node/NODELIST.282", "old", T(2024, 1, 1), Kind::kReadOnly}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nD:\\NODE\\NODELIST.282 is read-only" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"},
+                 {"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       .hosts = kPosixOnly},
+      // The check finds a name in small letters among many without a read
+      // of the whole directory, and still sees a twin in mixed case.
+      {.name = "destination twin in mixed case is seen by the check",
+       .setup = {kNew282,
+                 {"node/nodelist.282", "old", T(2024, 1, 1)},
+                 {"node/NodeList.282", "mine", T(2024, 2, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + NewerOrEqual(src282, "D:\\NODE"),
+       .errorlevel = 2,
+       .after = {{"node/nodelist.282", "old"}, {"node/NodeList.282", "mine"}},
+       .hosts = kPosixOnly},
 
       // DOS: what TOVREL.COM refuses before anything is deleted, and how it
       // tells a copy that happened from one that did not.

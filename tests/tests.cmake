@@ -6,6 +6,8 @@ add_executable(unit_tests
   dos_services/dos_path_test.cc
   dos_services/packed_time_test.cc
   dos_services/dos_view_test.cc
+  dos_services/case_spellings_test.cc
+  dos_services/match_list_test.cc
   dos_services/command_line_test.cc
   dos_services/dos_device_test.cc
   dos_services/copy_check_test.cc
