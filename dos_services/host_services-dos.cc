@@ -63,6 +63,8 @@ bool GetAttributes(const std::string& path, uint16_t* attributes) {
   return !r.carry;
 }
 
+constexpr uint16_t kReadOnly = 0x01;
+constexpr uint16_t kHiddenOrSystem = 0x06;
 constexpr uint16_t kVolumeOrDirectory = 0x18;
 constexpr int kDirectories = 0x10;
 
@@ -171,6 +173,22 @@ class DosHostServices : public DosServices {
         return false;
       }
       target_ = destination;
+    }
+    // What the copy would write over must be a plain file it may replace:
+    // else the purge would go before a copy that fails.
+    if (GetAttributes(target_, &attributes)) {
+      if ((attributes & kVolumeOrDirectory) != 0) {
+        *why = WhyNotAFile(target_);
+        return false;
+      }
+      if ((attributes & kHiddenOrSystem) != 0) {
+        *why = WhyHidden(target_);
+        return false;
+      }
+      if ((attributes & kReadOnly) != 0) {
+        *why = WhyReadOnly(target_);
+        return false;
+      }
     }
     // "/" separates for the kernel but starts a switch for COMMAND.COM.
     for (char& c : handed)

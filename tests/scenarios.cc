@@ -1095,7 +1095,7 @@ std::vector<Scenario> Scenarios() {
                  "\nD:\\NODE\\NODELIST.282 is not a file" + kCouldNotLoad,
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
-       .hosts = kPosixOnly},
+       .hosts = kPosix | kDos},
       {.name = "FIFO as destination is refused, nothing deleted",
        .setup = {kNew282,
                  {"NODELIST.275", "275"},
