@@ -153,6 +153,12 @@ class DosHostServices : public DosServices {
     static constexpr QuoteRule kRule = {"\" <>|+,;=%[]?*", true, false};
     std::string handed;
     if (!PrepareCopyCommand(command, kRule, &handed, why)) return false;
+    // The kernel must find the source by the name its search gave: DOSBox
+    // lists host names that it cannot open (bytes above 127 among them).
+    if (!StateOf(command.source).exists) {
+      *why = WhyCannotBePassed(command.source);
+      return false;
+    }
     // The source is a found name, never a device's.
     const std::string& destination = command.destination;
     if (IsDevice(destination)) {

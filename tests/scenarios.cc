@@ -1210,6 +1210,21 @@ std::vector<Scenario> Scenarios() {
        .after = {{"node/nodelist.282", "old"}, {"node/NodeList.282", "mine"}},
        .hosts = kPosixOnly},
 
+      // More that a run refuses before its purge.
+      {.name = "DOS name the kernel lists but cannot open is refused",
+       .setup = {{"in/\xe9T\xe9.282", "x", T(2024, 1, 9)},
+                 {"node/OLD.282", "old"}},
+       .args = {"d:\\in\\*.282", "d:\\node", "-r"},
+       .screen = Scan("D:\\IN", "*.282") +
+                 Check("D:\\NODE", "D:\\IN\\\xe9T\xe9.282") +
+                 Calling("copy D:\\IN\\\xe9T\xe9.282 D:\\NODE") +
+                 "\nThe name D:\\IN\\\xe9T\xe9.282 cannot be passed to the "
+                 "command processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/OLD.282", "old"}},
+       .hosts = kDosOnly},
+
       // DOS: what TOVREL.COM refuses before anything is deleted, and how it
       // tells a copy that happened from one that did not.
       {.name = "DOS device names in the source and the purge are not seen",
