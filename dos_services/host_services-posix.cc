@@ -352,8 +352,14 @@ class PosixServices : public DosServices {
       *why = WhyReadOnly(shown);
       return false;
     }
-    if (!view_.Resolve(command.source, DosView::Last::kMustExist, &source_))
+    if (!view_.Resolve(command.source, DosView::Last::kMustExist, &source_)) {
       source_.clear();
+    } else if (access(source_.c_str(), R_OK) != 0) {
+      // The scan stats what it may not read: the copy would fail after the
+      // purge.
+      *why = WhyUnreadable(command.source);
+      return false;
+    }
     return true;
   }
 

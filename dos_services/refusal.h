@@ -56,6 +56,11 @@ inline std::string WhyReadOnly(std::string_view path) {
   return "\n" + std::string(path) + " is read-only";
 }
 
+// A source that the search saw but the copy may not open.
+inline std::string WhyUnreadable(std::string_view path) {
+  return "\n" + std::string(path) + " cannot be read";
+}
+
 // A file that a search does not see and a copy may not write over.
 inline std::string WhyHidden(std::string_view path) {
   return "\n" + std::string(path) + " is a hidden or system file";

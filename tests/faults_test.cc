@@ -248,6 +248,29 @@ TEST_F(FaultTest, UnreadableAndReadOnlyDirectories) {
   EXPECT_TRUE(Leftovers("node").empty());
 }
 
+TEST_F(FaultTest, UnreadableSourceDeletesNothing) {
+  if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs setpriv to drop root";
+  chmod(dir_.path().c_str(), 0755);
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  chmod((dir_ / "in/NODELIST.282").c_str(), 0);
+  dir_.WriteFile("node/NODELIST.275", "275", UtcSeconds(2024, 1, 1));
+  chmod((dir_ / "node").c_str(), 0777);
+  chmod((dir_ / "node/NODELIST.275").c_str(), 0666);
+  std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
+                                            {"COMSPEC", ""}};
+  ProgramResult run = RunProgram(
+      Unprivileged({ReachableTovrel(), "d:\\in\\nodelist.*", "d:\\node", "-r"}),
+      "/", env);
+  EXPECT_EQ(run.exit_code, 4) << run.out;
+  EXPECT_TRUE(run.out.ends_with(
+      "\nCalling system:\ncopy D:\\IN\\NODELIST.282 D:\\NODE\n"
+      "\nD:\\IN\\NODELIST.282 cannot be read"
+      "\nCouldn't load command processor\n"))
+      << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
+}
+
 TEST_F(FaultTest, DestinationThatCannotBeListed) {
   if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
     GTEST_SKIP() << "needs setpriv to drop root";
