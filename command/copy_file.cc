@@ -24,9 +24,9 @@ bool EndsInDot(const std::string& path) {
                           (path.size() == 3 && HasDrivePrefix(path))));
 }
 
-// The temporary file of a copy in progress, removed on any failure and on
-// the signals that ask a process to stop.
-char g_temp_path[4096];
+// The temporary file of a copy in progress, in the working directory,
+// removed on any failure and on the signals that ask a process to stop.
+char g_temp_path[32];
 
 void RemoveTempAndExit(int signal_number) {
   if (g_temp_path[0] != '\0') unlink(g_temp_path);
@@ -138,26 +138,32 @@ bool CopyAtomically(const CopyPlan& plan, std::string* error) {
   }
   fcntl(in, F_SETFL, 0);
 
+  // From inside the target's directory the temporary file and the rename
+  // take names, not paths: a target whose path just fits the host's limit
+  // is copied too, with no longer path beside it.
   std::string dir = DirectoryOf(plan.target);
-  std::string temp = dir == "/" ? "/" : dir + "/";
-  temp += ".tovrel-copy.XXXXXX";
-  if (temp.size() >= sizeof g_temp_path) {
+  std::string name = plan.target.substr(plan.target.rfind('/') + 1);
+  int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0 || fchdir(dir_fd) != 0) {
+    *error = WriteFailure(errno);
+    if (dir_fd >= 0) close(dir_fd);
     close(in);
-    *error = "Access denied";
     return false;
   }
-  std::memcpy(g_temp_path, temp.c_str(), temp.size() + 1);
+  static const char kTemp[] = ".tovrel-copy.XXXXXX";
+  std::memcpy(g_temp_path, kTemp, sizeof kTemp);
   int out = mkostemp(g_temp_path, O_CLOEXEC);
   if (out < 0) {
     g_temp_path[0] = '\0';
-    close(in);
     *error = WriteFailure(errno);
+    close(dir_fd);
+    close(in);
     return false;
   }
 
   mode_t mode = 0666;
   struct stat old;
-  bool replacing = stat(plan.target.c_str(), &old) == 0;
+  bool replacing = stat(name.c_str(), &old) == 0;
   if (!replacing) {
     mode_t mask = umask(0);
     umask(mask);
@@ -173,22 +179,19 @@ bool CopyAtomically(const CopyPlan& plan, std::string* error) {
   if (failure == 0 && fsync(out) != 0) failure = errno;
   if (close(out) != 0 && failure == 0) failure = errno;
   close(in);
-  if (failure == 0 && rename(g_temp_path, plan.target.c_str()) != 0)
-    failure = errno;
+  if (failure == 0 && rename(g_temp_path, name.c_str()) != 0) failure = errno;
   if (failure != 0) {
     unlink(g_temp_path);
     g_temp_path[0] = '\0';
+    close(dir_fd);
     *error =
         read_failed ? "Read error, file not copied" : WriteFailure(failure);
     return false;
   }
   g_temp_path[0] = '\0';
   // The rename itself reaches the disk with the directory.
-  int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    fsync(dir_fd);
-    close(dir_fd);
-  }
+  fsync(dir_fd);
+  close(dir_fd);
   return true;
 }
 

@@ -339,6 +339,12 @@ class PosixServices : public DosServices {
       target_ = host;
       shown = destination;
     }
+    // Beyond the host's limit no call can name the target, and the copy
+    // would fail after the purge.
+    if (target_.size() >= PATH_MAX) {
+      *why = WhyPathTooLong(shown);
+      return false;
+    }
     had_target_ = stat(target_.c_str(), &target_before_) == 0;
     if (had_target_ && !S_ISREG(target_before_.st_mode)) {
       *why = S_ISCHR(target_before_.st_mode) || S_ISBLK(target_before_.st_mode)

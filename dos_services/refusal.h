@@ -56,6 +56,11 @@ inline std::string WhyReadOnly(std::string_view path) {
   return "\n" + std::string(path) + " is read-only";
 }
 
+// A path that the host cannot take whole.
+inline std::string WhyPathTooLong(std::string_view path) {
+  return "\nThe path " + std::string(path) + " is too long for this host";
+}
+
 // A source that the search saw but the copy may not open.
 inline std::string WhyUnreadable(std::string_view path) {
   return "\n" + std::string(path) + " cannot be read";

@@ -3,6 +3,7 @@
 // processors. Each test runs the built programs on a scratch tree.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -269,6 +270,58 @@ TEST_F(FaultTest, UnreadableSourceDeletesNothing) {
       "\nCouldn't load command processor\n"))
       << run.out;
   EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
+}
+
+// A directory below `root` whose host path is `length` long, of 8.3 names.
+std::string DirOfLength(const std::string& root, size_t length) {
+  std::string path = root;
+  while (path.size() < length) {
+    size_t left = length - path.size() - 1;
+    // Never leave a single byte for the name after this one.
+    size_t take = left > 8 && left < 11 ? left - 3 : std::min<size_t>(left, 8);
+    path += "/" + std::string(take, 'D');
+  }
+  fs::create_directories(path);
+  return path;
+}
+
+TEST_F(FaultTest, DestinationsAtTheHostsPathLimit) {
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  struct Case {
+    size_t length;  // of the destination's host path
+    bool copies;
+  } cases[] = {
+      // The copy's path fits, though a temporary one beside it would not.
+      {PATH_MAX - 16, true},
+      // The copy's path would be past the limit: refused before the purge.
+      {PATH_MAX - 8, false},
+  };
+  for (const Case& c : cases) {
+    ScratchDir deep;
+    std::string dest = DirOfLength(deep.path(), c.length);
+    std::string old = dest + "/A.282";
+    int fd = open(old.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ProgramResult run =
+        Tovrel({"d:\\in\\*.282", "e:\\", "-r"}, {{"DOSDRIVE_E", dest}});
+    SCOPED_TRACE(c.length);
+    std::string copied = dest + "/NODELIST.282";
+    if (c.copies) {
+      EXPECT_EQ(run.exit_code, 0) << run.out;
+      EXPECT_EQ(access(copied.c_str(), F_OK), 0);
+      EXPECT_NE(access(old.c_str(), F_OK), 0);
+    } else {
+      EXPECT_EQ(run.exit_code, 4) << run.out;
+      EXPECT_TRUE(run.out.ends_with(
+          "\nThe path E:\\NODELIST.282 is too long for this host"
+          "\nCouldn't load command processor\n"))
+          << run.out;
+      EXPECT_EQ(access(old.c_str(), F_OK), 0);
+    }
+    for (const auto& e : fs::directory_iterator(dest))
+      EXPECT_FALSE(e.path().filename().string().starts_with(".tovrel-copy."));
+  }
 }
 
 TEST_F(FaultTest, DestinationThatCannotBeListed) {
