@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -24,12 +25,14 @@ bool EndsInDot(const std::string& path) {
                           (path.size() == 3 && HasDrivePrefix(path))));
 }
 
-// The temporary file of a copy in progress, in the working directory,
-// removed on any failure and on the signals that ask a process to stop.
-char g_temp_path[32];
+// The temporary file of a copy in progress, by its name in the target's
+// directory, removed on any failure and on the signals that ask a process
+// to stop.
+int g_temp_dir = -1;
+char g_temp_name[32];
 
 void RemoveTempAndExit(int signal_number) {
-  if (g_temp_path[0] != '\0') unlink(g_temp_path);
+  if (g_temp_name[0] != '\0') unlinkat(g_temp_dir, g_temp_name, 0);
   signal(signal_number, SIG_DFL);
   raise(signal_number);
 }
@@ -125,6 +128,30 @@ std::string DirectoryOf(const std::string& host_path) {
   return host_path.substr(0, slash);
 }
 
+// A new hidden file ".tovrel-copy.XXXXXX" in `dir`, its name in
+// g_temp_name; -1 with errno set when none can be made.
+int CreateTemp(int dir) {
+  static const char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static const char kStem[] = ".tovrel-copy.";
+  uint64_t seed = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (getentropy(&seed, sizeof seed) != 0) return -1;
+    std::memcpy(g_temp_name, kStem, sizeof kStem - 1);
+    char* tail = g_temp_name + sizeof kStem - 1;
+    for (int i = 0; i < 6; ++i, seed /= 62) tail[i] = kLetters[seed % 62];
+    tail[6] = '\0';
+    g_temp_dir = dir;
+    int fd =
+        openat(dir, g_temp_name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    g_temp_name[0] = '\0';
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 // Copies into a hidden temporary file beside the target and renames it over
 // the target only once it is complete, on disk and stamped, so the target
 // is always either its old or its new whole self.
@@ -138,32 +165,23 @@ bool CopyAtomically(const CopyPlan& plan, std::string* error) {
   }
   fcntl(in, F_SETFL, 0);
 
-  // From inside the target's directory the temporary file and the rename
-  // take names, not paths: a target whose path just fits the host's limit
-  // is copied too, with no longer path beside it.
+  // Through the target's directory the temporary file and the rename take
+  // names, not paths: a target whose path just fits the host's limit is
+  // copied too, with no longer path beside it.
   std::string dir = DirectoryOf(plan.target);
   std::string name = plan.target.substr(plan.target.rfind('/') + 1);
   int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd < 0 || fchdir(dir_fd) != 0) {
+  int out = dir_fd < 0 ? -1 : CreateTemp(dir_fd);
+  if (out < 0) {
     *error = WriteFailure(errno);
     if (dir_fd >= 0) close(dir_fd);
-    close(in);
-    return false;
-  }
-  static const char kTemp[] = ".tovrel-copy.XXXXXX";
-  std::memcpy(g_temp_path, kTemp, sizeof kTemp);
-  int out = mkostemp(g_temp_path, O_CLOEXEC);
-  if (out < 0) {
-    g_temp_path[0] = '\0';
-    *error = WriteFailure(errno);
-    close(dir_fd);
     close(in);
     return false;
   }
 
   mode_t mode = 0666;
   struct stat old;
-  bool replacing = stat(name.c_str(), &old) == 0;
+  bool replacing = fstatat(dir_fd, name.c_str(), &old, 0) == 0;
   if (!replacing) {
     mode_t mask = umask(0);
     umask(mask);
@@ -179,16 +197,17 @@ bool CopyAtomically(const CopyPlan& plan, std::string* error) {
   if (failure == 0 && fsync(out) != 0) failure = errno;
   if (close(out) != 0 && failure == 0) failure = errno;
   close(in);
-  if (failure == 0 && rename(g_temp_path, name.c_str()) != 0) failure = errno;
+  if (failure == 0 && renameat(dir_fd, g_temp_name, dir_fd, name.c_str()) != 0)
+    failure = errno;
   if (failure != 0) {
-    unlink(g_temp_path);
-    g_temp_path[0] = '\0';
+    unlinkat(dir_fd, g_temp_name, 0);
+    g_temp_name[0] = '\0';
     close(dir_fd);
     *error =
         read_failed ? "Read error, file not copied" : WriteFailure(failure);
     return false;
   }
-  g_temp_path[0] = '\0';
+  g_temp_name[0] = '\0';
   // The rename itself reaches the disk with the directory.
   fsync(dir_fd);
   close(dir_fd);
