@@ -28,6 +28,8 @@ class DosTemplate {
   bool Parse(std::string_view pattern);
   // `name` must be a valid 8.3 name.
   bool Matches(std::string_view name) const;
+  // The 11 slots: a character, "?" for any, or a blank where the part ends.
+  std::string_view slots() const { return {slots_, sizeof slots_}; }
 
  private:
   char slots_[11] = {};

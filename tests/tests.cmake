@@ -8,6 +8,7 @@ add_executable(unit_tests
   dos_services/dos_view_test.cc
   dos_services/command_line_test.cc
   dos_services/windows_name_test.cc
+  dos_services/search_pattern_test.cc
   dos_services/stamp_key_test.cc
   command/copy_file_test.cc)
 add_library(testing STATIC testing/scratch_dir-posix.cc)
