@@ -39,6 +39,10 @@ inline std::string WhyNoDosCurrentDirectory() {
   return "\nThe current directory has no DOS name";
 }
 
+inline std::string WhyIsDirectory(std::string_view path) {
+  return "\n" + std::string(path) + " is a directory, not a file";
+}
+
 }  // namespace tovrel
 
 #endif  // TOVREL_DOS_SERVICES_REFUSAL_H_

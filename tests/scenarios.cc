@@ -219,7 +219,7 @@ std::vector<Scenario> Scenarios() {
        {},
        "",
        {},
-       kNotDos},  // DOS returns names in the order it keeps them
+       kPosixOnly},  // DOS returns names in the order it keeps them
       {"seconds within one two-second step tie",
        {{"in/A.TXT", "a", T(2024, 1, 1, 10, 0, 1)},
         {"in/B.TXT", "b", T(2024, 1, 1, 10, 0, 0)},
@@ -459,7 +459,11 @@ std::vector<Scenario> Scenarios() {
        scan_in + Check("D:\\NODES", src282) +
            Calling("copy " + src282 + " D:\\NODES") + kCopied,
        0,
-       {{"NODES", "282"}}},
+       {{"NODES", "282"}},
+       {},
+       "",
+       {},
+       kPosix | kDos},
 
       // A destination named without a directory part is the current
       // directory, for the check and the purge as for the copy.
@@ -1036,6 +1040,307 @@ std::vector<Scenario> Scenarios() {
        "",
        {},
        kDosOnly},
+
+      // Windows: what cmd.exe's copy would do otherwise than the search and
+      // the purge looked, refused before anything is deleted; and a copy
+      // that cmd.exe reports done without making it.
+      {.name = "tie goes to the later name into a directory",
+       .setup = {{"in/B.TXT", "b"},
+                 {"in/A.TXT", "a"},
+                 {"in/C.TXT", "c"},
+                 Dir("node")},
+       .args = {"d:\\in\\*.txt", "d:\\node"},
+       .screen = Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\C.TXT") +
+                 Calling("copy D:\\IN\\C.TXT D:\\NODE") + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/C.TXT", "c"}},
+       .hosts = kWindowsOnly},
+      {.name = "missing destination directory is refused, nothing made",
+       .setup = {kNew282},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes", "-r"},
+       .screen = scan_in + Check("D:\\NODES", src282) +
+                 Calling("copy " + src282 + " D:\\NODES") +
+                 "\nThe directory D:\\NODES does not exist" + kCouldNotLoad,
+       .errorlevel = 4,
+       .gone = {"NODES", "nodes"},
+       .hosts = kWindowsOnly},
+      {.name = "destination that is a file is replaced",
+       .setup = {kNew282, {"NODES", "old", T(2023, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes", "-r"},
+       .screen = scan_in + Check("D:\\NODES", src282) +
+                 Calling("copy " + src282 + " D:\\NODES") + kCopied,
+       .errorlevel = 0,
+       .after = {{"NODES", "282", T(2024, 1, 8)}},
+       .hosts = kWindowsOnly},
+      {.name = "destination typed as a directory over a file is refused",
+       .setup = {{"in/X.1", "new", T(2024, 2, 1)},
+                 {"NODE", "keep", T(2024, 1, 1)}},
+       .args = {"d:\\in\\x.*", "d:\\node\\\\"},
+       .screen = Scan("D:\\IN", "X.*") + Check("D:\\NODE\\\\", "D:\\IN\\X.1") +
+                 Calling("copy D:\\IN\\X.1 D:\\NODE\\") +
+                 "\nThe directory D:\\NODE\\ does not exist" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"NODE", "keep", T(2024, 1, 1)}},
+       .hosts = kWindowsOnly},
+      {.name = "destination with a trailing blank is refused",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275"},
+                 {"node/NODELIST.282", "mine", T(2024, 2, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node ", "-r"},
+       .screen = scan_in + Check("D:\\NODE ", src282) +
+                 Calling("copy " + src282 + " D:\\NODE ") +
+                 "\nThe name D:\\NODE  cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"},
+                 {"node/NODELIST.282", "mine", T(2024, 2, 1)}},
+       .hosts = kWindowsOnly},
+      {.name = "destination with trailing dots is refused",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275"},
+                 {"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node..", "-r"},
+       .screen = scan_in + Check("D:\\NODE..", src282) +
+                 Calling("copy " + src282 + " D:\\NODE..") +
+                 "\nThe name D:\\NODE.. cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"},
+                 {"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       .hosts = kWindowsOnly},
+      {.name = "destination with a dot and a blank inside is refused",
+       .setup = {kNew282, {"node/sub/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node. \\sub", "-r"},
+       .screen = scan_in + Check("D:\\NODE. \\SUB", src282) +
+                 Calling("copy " + src282 + " D:\\NODE. \\SUB") +
+                 "\nThe name D:\\NODE. \\SUB cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/sub/NODELIST.275", "275"}},
+       .gone = {"node/sub/NODELIST.282"},
+       .hosts = kWindowsOnly},
+      {.name = "destination with a verbatim prefix is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "\\\\?\\d:\\node", "-r"},
+       .screen = scan_in + Check("\\\\?\\D:\\NODE", src282) +
+                 Calling("copy " + src282 + " \\\\?\\D:\\NODE") +
+                 "\nThe name \\\\?\\D:\\NODE cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .hosts = kWindowsOnly},
+      {.name = "destination with a device prefix is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "\\\\.\\d:\\node", "-r"},
+       .screen = scan_in + Check("\\\\.\\D:\\NODE", src282) +
+                 Calling("copy " + src282 + " \\\\.\\D:\\NODE") +
+                 "\nThe name \\\\.\\D:\\NODE cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .hosts = kWindowsOnly},
+      {.name = "mask with a device prefix names nothing",
+       .setup = {kNew282, Dir("node")},
+       .args = {"\\\\.\\d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = Scan("\\\\.\\D:\\MAIL\\IN", "NODELIST.*") +
+                 NoMatch("\\\\.\\D:\\MAIL\\IN\\NODELIST.*"),
+       .errorlevel = 3,
+       .gone = {"node/NODELIST.282"},
+       .hosts = kWindowsOnly},
+      {.name = "destination with a wildcard is refused",
+       .setup = {kNew282, {"node/NODELIST.OLD", "keep", T(2025, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\*.old"},
+       .screen = scan_in + Check("D:\\NODE\\*.OLD", src282) +
+                 Calling("copy " + src282 + " D:\\NODE\\*.OLD") +
+                 "\nThe name D:\\NODE\\*.OLD cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.OLD", "keep", T(2025, 1, 1)}},
+       .hosts = kWindowsOnly},
+      {.name = "destination with a plus sign is refused",
+       .setup = {kNew282, {"a+b/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\a+b", "-r"},
+       .screen = scan_in + Check("D:\\A+B", src282) +
+                 Calling("copy " + src282 + " D:\\A+B") +
+                 "\nThe name D:\\A+B cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"a+b/NODELIST.275", "275"}},
+       .gone = {"a+b/NODELIST.282"},
+       .hosts = kWindowsOnly},
+      {.name = "target of 259 characters is copied",
+       .setup = {kNew282,
+                 {std::string(120, 'L') + "/" + std::string(122, 'L') +
+                      "/NODELIST.275",
+                  "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*",
+                dos_path(std::string(120, 'L') + "/" + std::string(122, 'L')),
+                "-r"},
+       .screen =
+           scan_in +
+           Check(dos_path(std::string(120, 'L') + "/" + std::string(122, 'L')),
+                 src282) +
+           Deleted(dos_path(std::string(120, 'L') + "/" +
+                            std::string(122, 'L') + "/NODELIST.275")) +
+           Calling(
+               "copy " + src282 + " " +
+               dos_path(std::string(120, 'L') + "/" + std::string(122, 'L'))) +
+           kCopied,
+       .errorlevel = 0,
+       .after = {{std::string(120, 'L') + "/" + std::string(122, 'L') +
+                      "/NODELIST.282",
+                  "282"}},
+       .hosts = kWindowsOnly},
+      {.name = "target of 260 characters is refused",
+       .setup = {kNew282,
+                 {std::string(120, 'L') + "/" + std::string(123, 'L') +
+                      "/NODELIST.275",
+                  "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*",
+                dos_path(std::string(120, 'L') + "/" + std::string(123, 'L')),
+                "-r"},
+       .screen =
+           scan_in +
+           Check(dos_path(std::string(120, 'L') + "/" + std::string(123, 'L')),
+                 src282) +
+           Calling(
+               "copy " + src282 + " " +
+               dos_path(std::string(120, 'L') + "/" + std::string(123, 'L'))) +
+           "\nThe copy command is too long for the command processor" +
+           kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{std::string(120, 'L') + "/" + std::string(123, 'L') +
+                      "/NODELIST.275",
+                  "275"}},
+       .hosts = kWindowsOnly},
+      {.name = "same-named directory in the destination is refused",
+       .setup = {kNew282,
+                 {"node/NODELIST.282", "", 0, Kind::kDir},
+                 {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nD:\\NODE\\NODELIST.282 is a directory, not a file" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .hosts = kWindowsOnly},
+      // COMSPEC is vetted before the purge, not found wanting after it.
+      {.name = "COMSPEC naming a directory is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nThe command processor D:\\node is not a program" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .env = {{"COMSPEC", "D:\\node"}},
+       .hosts = kWindowsOnly},
+      {.name = "COMSPEC naming a drive root is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nThe command processor D:\\ is not a program" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .env = {{"COMSPEC", "D:\\"}},
+       .hosts = kWindowsOnly},
+      {.name = "COMSPEC naming a text file is refused",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275"},
+                 {"bin/cmd.exe", "copy %1 %2\r\n"},
+                 {"bin/command.com", "copy %1 %2\r\n"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nThe command processor D:\\bin\\cmd.exe is not a program" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .env = {{"COMSPEC", "D:\\bin\\cmd.exe"}},
+       .hosts = kWindowsOnly},
+      {.name = "COMSPEC naming a DOS program is refused",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275"},
+                 {"bin/command.com", "copy %1 %2\r\n"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen =
+           scan_in + check_node + copy_node +
+           "\nThe command processor D:\\bin\\command.com is not a program" +
+           kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .env = {{"COMSPEC", "D:\\bin\\command.com"}},
+       .hosts = kWindowsOnly},
+      {.name = "COMSPEC naming nothing is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nNo command processor found" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .env = {{"COMSPEC", "D:\\nothing.exe"}},
+       .hosts = kWindowsOnly},
+      {.name = "COMSPEC without a full path is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nNo command processor found" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .env = {{"COMSPEC", "cmd.exe"}},
+       .hosts = kWindowsOnly},
+      // whoami takes the place of a command processor that returns 0 and
+      // copies nothing.
+      {.name = "copy reported done but not made",
+       .setup = {kNew282, Dir("node")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node + kAny +
+                 "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
+       .errorlevel = 4,
+       .gone = {"node/NODELIST.282"},
+       .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
+       .hosts = kWindowsOnly},
+      {.name = "older target of the same size left as it was is not the copy",
+       .setup = {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node + kAny +
+                 "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
+       .hosts = kWindowsOnly},
+      // A real LONG~UDL.TEX beside longname.text, whose short name is the
+      // same: cmd.exe's copy opens the real one by that name.
+      {.name = "short name that is another entry's name is not seen",
+       .setup = {{"in/longname.text", "long", T(2024, 5, 1)},
+                 {"in/LONG~UDL.TEX", "real", T(2024, 1, 1)},
+                 Dir("node")},
+       .args = {"d:\\in\\*.tex", "d:\\node"},
+       .screen = Scan("D:\\IN", "*.TEX") +
+                 Check("D:\\NODE", "D:\\IN\\LONG~UDL.TEX") +
+                 Calling("copy D:\\IN\\LONG~UDL.TEX D:\\NODE") + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/LONG~UDL.TEX", "real", T(2024, 1, 1)}},
+       .gone = {"node/longname.text"},
+       .hosts = kWindowsOnly},
+      {.name = "short name that is a hidden entry's name is not seen",
+       .setup = {{"in/longname.text", "long", T(2024, 5, 1)},
+                 {"in/LONG~UDL.TEX", "real", T(2024, 1, 1), Kind::kHidden},
+                 Dir("node")},
+       .args = {"d:\\in\\*.tex", "d:\\node"},
+       .screen = Scan("D:\\IN", "*.TEX") + NoMatch("D:\\IN\\*.TEX"),
+       .errorlevel = 3,
+       .gone = {"node/longname.text", "node/LONG~UDL.TEX"},
+       .hosts = kWindowsOnly},
   };
 }
 
