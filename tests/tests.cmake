@@ -49,6 +49,21 @@ if(TOVREL_WINDOWS_EXE)
   set_tests_properties(wine.HostTextTest PROPERTIES
     ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 60)
 endif()
+# The host services that a scenario cannot steer, in both Windows builds.
+function(add_wine_services_test prefix exe)
+  if(exe)
+    get_filename_component(dir "${exe}" DIRECTORY)
+    add_test(NAME ${prefix}.HostServicesTest
+      COMMAND sh -c "WINEPREFIX=\"\${WINEPREFIX:-$0/wineprefix}\" exec \"$1\" \"$2/host_services_test.exe\""
+        ${windows_dir} ${TOVREL_WINE} ${dir})
+    set_tests_properties(${prefix}.HostServicesTest PROPERTIES
+      ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 60)
+  endif()
+endfunction()
+if(TOVREL_WINDOWS_EXE)
+  add_wine_services_test(wine "${TOVREL_WINDOWS_EXE}")
+  add_wine_services_test(wine32 "${TOVREL_WINDOWS32_EXE}")
+endif()
 
 # The manual pages, and what `cmake --install` makes of this build.
 add_test(NAME man.lint
