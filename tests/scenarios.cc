@@ -1319,18 +1319,18 @@ std::vector<Scenario> Scenarios() {
        .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
        .hosts = kWindowsOnly},
       // A real LONG~UDL.TEX beside longname.text, whose short name is the
-      // same: cmd.exe's copy opens the real one by that name.
+      // same: cmd.exe's copy opens the real one by that name, so its stamp,
+      // not the long one's, is checked against the destination's.
       {.name = "short name that is another entry's name is not seen",
        .setup = {{"in/longname.text", "long", T(2024, 5, 1)},
                  {"in/LONG~UDL.TEX", "real", T(2024, 1, 1)},
-                 Dir("node")},
+                 {"node/LONG~UDL.TEX", "mine", T(2024, 3, 1)}},
        .args = {"d:\\in\\*.tex", "d:\\node"},
        .screen = Scan("D:\\IN", "*.TEX") +
                  Check("D:\\NODE", "D:\\IN\\LONG~UDL.TEX") +
-                 Calling("copy D:\\IN\\LONG~UDL.TEX D:\\NODE") + kCopied,
-       .errorlevel = 0,
-       .after = {{"node/LONG~UDL.TEX", "real", T(2024, 1, 1)}},
-       .gone = {"node/longname.text"},
+                 NewerOrEqual("D:\\IN\\LONG~UDL.TEX", "D:\\NODE"),
+       .errorlevel = 2,
+       .after = {{"node/LONG~UDL.TEX", "mine", T(2024, 3, 1)}},
        .hosts = kWindowsOnly},
       {.name = "short name that is a hidden entry's name is not seen",
        .setup = {{"in/longname.text", "long", T(2024, 5, 1)},
@@ -1340,6 +1340,32 @@ std::vector<Scenario> Scenarios() {
        .screen = Scan("D:\\IN", "*.TEX") + NoMatch("D:\\IN\\*.TEX"),
        .errorlevel = 3,
        .gone = {"node/longname.text", "node/LONG~UDL.TEX"},
+       .hosts = kWindowsOnly},
+      {.name = "empty destination is refused, nothing deleted",
+       .setup = {{"in/N.1", "new", T(2024, 2, 1)},
+                 {"work/N.0", "old", T(2024, 1, 1)}},
+       .args = {"d:\\in\\n.*", "", "-r"},
+       .screen = Scan("D:\\IN", "N.*") + Check("", "D:\\IN\\N.1") +
+                 Calling("copy D:\\IN\\N.1 ") +
+                 "\nThe name  cannot be passed to the command processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"work/N.0", "old"}},
+       .gone = {"work/N.1"},
+       .cwd = "work",
+       .hosts = kWindowsOnly},
+      // A host directory may hold names that differ in case only: the
+      // check looks at the one that the copy replaces.
+      {.name = "case twin in the destination is not the one checked",
+       .setup = {{"in/A.TXT", "new", T(2024, 6, 1)},
+                 {"node/A.TXT", "old", T(2024, 1, 1)},
+                 {"node/a.txt", "twin", T(2025, 1, 1)}},
+       .args = {"d:\\in\\*.txt", "d:\\node"},
+       .screen = Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\A.TXT") +
+                 Calling("copy D:\\IN\\A.TXT D:\\NODE") + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/A.TXT", "new", T(2024, 6, 1)},
+                 {"node/a.txt", "twin", T(2025, 1, 1)}},
        .hosts = kWindowsOnly},
   };
 }
