@@ -419,12 +419,18 @@ class WindowsServices : public DosServices {
       *why = WhyDevice(path);
       return false;
     }
+    std::string_view rest = path;
+    if (HasDrivePrefix(rest)) rest.remove_prefix(2);
+    // Behind the drive, a colon names a stream of a file ("D:\NODE:X"),
+    // which no search shows.
+    if (rest.find(':') != rest.npos) {
+      *why = WhyCannotBePassed(path);
+      return false;
+    }
     // Windows drops dots and blanks from the end of a path's last name
     // only: "D:\OUT." is D:\OUT to the copy, while the search looks in
     // "D:\OUT.\" for the name it checks. "." and ".." are read alike
     // everywhere.
-    std::string_view rest = path;
-    if (HasDrivePrefix(rest)) rest.remove_prefix(2);
     while (!rest.empty()) {
       size_t cut = rest.find_first_of("\\/");
       std::string_view name = rest.substr(0, cut);

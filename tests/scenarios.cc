@@ -1154,6 +1154,17 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 3,
        .gone = {"node/NODELIST.282"},
        .hosts = kWindowsOnly},
+      {.name = "destination naming a stream is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node:x", "-r"},
+       .screen = scan_in + Check("D:\\NODE:X", src282) +
+                 Calling("copy " + src282 + " D:\\NODE:X") +
+                 "\nThe name D:\\NODE:X cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .hosts = kWindowsOnly},
       {.name = "destination with a wildcard is refused",
        .setup = {kNew282, {"node/NODELIST.OLD", "keep", T(2025, 1, 1)}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\*.old"},
