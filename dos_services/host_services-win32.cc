@@ -351,6 +351,7 @@ class WindowsServices : public DosServices {
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    if (code != 0) DropPartialCopy();
     return int(code);
   }
 
@@ -361,14 +362,14 @@ class WindowsServices : public DosServices {
   // left as it was, is not the copy.
   bool CopyArrived() override {
     FileState after = StateOf(target_);
-    if (!source_before_.file || !after.file ||
-        after.size != source_before_.size)
-      return false;
-    return !target_before_.file || after.size != target_before_.size ||
-           !SameTime(after.written, target_before_.written) ||
-           SameTime(after.written, source_before_.written);
+    if (source_before_.file && after.file &&
+        after.size == source_before_.size &&
+        (Changed(after, target_before_) ||
+         SameTime(after.written, source_before_.written)))
+      return true;
+    DropPartialCopy();
+    return false;
   }
-
   void Print(std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
@@ -397,6 +398,23 @@ class WindowsServices : public DosServices {
   static bool SameTime(const FILETIME& a, const FILETIME& b) {
     return a.dwLowDateTime == b.dwLowDateTime &&
            a.dwHighDateTime == b.dwHighDateTime;
+  }
+
+  static bool Changed(const FileState& after, const FileState& before) {
+    return !before.file || after.size != before.size ||
+           !SameTime(after.written, before.written);
+  }
+
+  // A copy that fails on a full disk leaves the target cut short, under
+  // Wine with the source's stamp: a later run would find it as new as the
+  // source and keep it. What the failed copy wrote goes, as a failed
+  // CopyFile takes its own away on Windows; a target that it did not
+  // touch stays.
+  void DropPartialCopy() {
+    FileState now = StateOf(target_);
+    if (now.file && now.size != source_before_.size &&
+        Changed(now, target_before_))
+      DeleteFileW(target_.c_str());
   }
 
   // A path that the copy names, as the host reads it; false with `why`

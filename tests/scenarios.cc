@@ -1352,6 +1352,18 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 3,
        .gone = {"node/longname.text", "node/LONG~UDL.TEX"},
        .hosts = kWindowsOnly},
+      // cmd.exe under Wine leaves the target cut short, with the source's
+      // stamp, so that the next run would keep it as new.
+      {.name = "copy cut short by a full drive leaves no target",
+       .setup = {{"mail/in/NODELIST.282", std::string(1 << 20, 'x'),
+                  T(2024, 1, 8)},
+                 Dir("node")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node + kAny + kCouldNotLoad,
+       .errorlevel = 4,
+       .gone = {"node/NODELIST.282"},
+       .hosts = kWindowsOnly,
+       .full_disk = "node"},
       {.name = "empty destination is refused, nothing deleted",
        .setup = {{"in/N.1", "new", T(2024, 2, 1)},
                  {"work/N.0", "old", T(2024, 1, 1)}},
