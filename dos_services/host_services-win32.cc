@@ -370,6 +370,7 @@ class WindowsServices : public DosServices {
     DropPartialCopy();
     return false;
   }
+
   void Print(std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
