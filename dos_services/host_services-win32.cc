@@ -57,9 +57,9 @@ bool DosNameOf(const WIN32_FIND_DATAW& data, std::string* name,
   return false;
 }
 
-// One entry as the search met it: its DOS name, and whether that is its
-// short name, which a path reaches only when no other entry's own name is
-// the same.
+// One entry as the search met it: its DOS name, whether that is its short
+// name (which a path reaches only when no other entry's own name is the
+// same), and whether it is a normal file.
 struct Seen {
   std::string name;
   bool by_short_name;
@@ -93,28 +93,32 @@ class WindowsSearch : public SearchState {
     constexpr DWORD kNeverSeen = FILE_ATTRIBUTE_DIRECTORY |
                                  FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                  FILE_ATTRIBUTE_DEVICE;
-    std::vector<Seen> seen;
-    // Own names that are DOS names, in capitals: entries of every kind,
-    // since a path opens whichever entry bears the name.
+    // Matches seen by their short names, and the own names that such a
+    // name may be too: only those that hold a "~", as every short name
+    // that Windows or Wine makes does, so that the list stays short.
+    std::vector<Seen> by_short;
     std::vector<std::string> own_names;
-    bool any_short = false;
     Seen entry;
     do {
-      if (!DosNameOf(data, &entry.name, &entry.by_short_name)) continue;
-      if (!entry.by_short_name) {
+      if (!DosNameOf(data, &entry.name, &entry.by_short_name) ||
+          !pattern.Matches(entry.name))
+        continue;
+      entry.wanted = (data.dwFileAttributes & kNeverSeen) == 0;
+      entry.stamp = PackFileTime(data.ftLastWriteTime);
+      if (entry.by_short_name) {
+        by_short.push_back(entry);
+        continue;
+      }
+      // Entries of every kind: a path opens whichever bears the name.
+      if (entry.name.find('~') != std::string::npos) {
         own_names.push_back(entry.name);
         DosUpperInPlace(&own_names.back());
       }
-      entry.wanted = (data.dwFileAttributes & kNeverSeen) == 0 &&
-                     pattern.Matches(entry.name);
-      if (!entry.wanted && !entry.by_short_name) continue;
-      entry.stamp = PackFileTime(data.ftLastWriteTime);
-      any_short = any_short || entry.by_short_name;
-      seen.push_back(entry);
+      if (entry.wanted) matches_.Add(entry.name, entry.stamp);
     } while (FindNextFileW(find, &data));
     FindClose(find);
-    if (any_short) DropUnreachable(&seen, &own_names);
-    for (const Seen& s : seen) {
+    DropUnreachable(&by_short, &own_names);
+    for (const Seen& s : by_short) {
       if (s.wanted) matches_.Add(s.name, s.stamp);
     }
     matches_.Sort();
@@ -134,25 +138,22 @@ class WindowsSearch : public SearchState {
   // A short name that is also another entry's own name or short name
   // names that other entry, or either, for cmd.exe's copy: such an entry
   // is not seen, so that the name handed over names the entry picked.
-  static void DropUnreachable(std::vector<Seen>* seen,
+  static void DropUnreachable(std::vector<Seen>* by_short,
                               std::vector<std::string>* own_names) {
     std::vector<std::string> short_names;
-    for (const Seen& s : *seen) {
-      if (!s.by_short_name) continue;
+    for (const Seen& s : *by_short) {
       short_names.push_back(s.name);
       DosUpperInPlace(&short_names.back());
     }
     std::sort(own_names->begin(), own_names->end());
     std::sort(short_names.begin(), short_names.end());
-    auto shared = [&](std::string upper) {
+    std::erase_if(*by_short, [&](const Seen& s) {
+      std::string upper = s.name;
       DosUpperInPlace(&upper);
       auto [first, last] =
           std::equal_range(short_names.begin(), short_names.end(), upper);
       return last - first > 1 ||
              std::binary_search(own_names->begin(), own_names->end(), upper);
-    };
-    std::erase_if(*seen, [&](const Seen& s) {
-      return s.by_short_name && shared(s.name);
     });
   }
 
