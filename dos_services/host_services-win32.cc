@@ -249,8 +249,12 @@ HostPathError ToHostPath(std::string_view path, std::wstring* wide) {
   if (LeansOnCurrentDirectory(path, &drive) &&
       !CurrentHostDirectory(drive, &current))
     return HostPathError::kNoCurrentDirectory;
-  return ToHostText(path, wide) ? HostPathError::kNone
-                                : HostPathError::kNoHostName;
+  if (!ToHostText(path, wide)) return HostPathError::kNoHostName;
+  // Wine takes a path that begins with "/" for one of its host's own (Z:),
+  // in some calls and not in others; with backslashes every call reads it
+  // as Windows does, on the current drive.
+  std::replace(wide->begin(), wide->end(), L'/', L'\\');
+  return HostPathError::kNone;
 }
 
 // An environment variable, false when it is unset or empty.
@@ -437,6 +441,11 @@ class WindowsServices : public DosServices {
     // copy would read or write the device, for ever or for nothing.
     if (IsDevice(*host_path)) {
       *why = WhyDevice(path);
+      return false;
+    }
+    // cmd.exe's copy reads a word that begins with "/" as a switch.
+    if (path.starts_with('/')) {
+      *why = WhyCannotBePassed(path);
       return false;
     }
     std::string_view rest = path;

@@ -1165,6 +1165,32 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .hosts = kWindowsOnly},
+      // Wine reads a path that begins with "/" as one of its host's own in
+      // some calls, and cmd.exe's copy may read it as a switch.
+      {.name = "destination beginning with a slash is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "/node", "-r"},
+       .screen = scan_in + Check("/NODE", src282) +
+                 Calling("copy " + src282 + " /NODE") +
+                 "\nThe name /NODE cannot be passed to the command processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .hosts = kWindowsOnly},
+      {.name = "source beginning with a slash is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"/mail/in/nodelist.*", "d:\\node", "-r"},
+       .screen = Scan("/MAIL/IN", "NODELIST.*") +
+                 Check("D:\\NODE", "/MAIL/IN\\NODELIST.282") +
+                 Calling("copy /MAIL/IN\\NODELIST.282 D:\\NODE") +
+                 "\nThe name /MAIL/IN\\NODELIST.282 cannot be passed to the "
+                 "command processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .hosts = kWindowsOnly},
       {.name = "destination with a wildcard is refused",
        .setup = {kNew282, {"node/NODELIST.OLD", "keep", T(2025, 1, 1)}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\*.old"},
