@@ -1,6 +1,8 @@
 // End-to-end: the scenarios run against the built program on this host,
 // its whole standard output, its errorlevel and the files it leaves.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -20,6 +22,14 @@ TEST_P(E2eTest, Screen) {
     GTEST_SKIP() << "not for this host";
   ScratchDir dir;
   for (const Entry& e : s.setup) MakeEntry(dir, e);
+  // A full disk: a small tmpfs over the directory, as root only.
+  std::string full_disk;
+  if (!s.full_disk.empty()) {
+    full_disk = dir / s.full_disk;
+    if (geteuid() != 0 ||
+        mount("tmpfs", full_disk.c_str(), "tmpfs", 0, "size=512k") != 0)
+      GTEST_SKIP() << "cannot mount a tmpfs";
+  }
   // "@" in a setting stands for the scratch directory.
   std::map<std::string, std::string> env = s.env;
   for (auto& [name, value] : env) {
@@ -49,6 +59,7 @@ TEST_P(E2eTest, Screen) {
     }
   }
   for (const std::string& path : s.gone) EXPECT_FALSE(dir.Exists(path)) << path;
+  if (!full_disk.empty()) umount(full_disk.c_str());
   // A copy leaves no temporary file behind, whatever its outcome.
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(dir.path())) {

@@ -449,17 +449,6 @@ std::vector<Scenario> Scenarios() {
        {{"NODELIST.282", "282"}},
        {},
        "mail/in"},
-      {"destination that does not exist becomes a file",
-       {kNew282},
-       {"d:\\mail\\in\\nodelist.*", "d:\\nodes"},
-       scan_in + Check("D:\\NODES", src282) +
-           Calling("copy " + src282 + " D:\\NODES") + kCopied,
-       0,
-       {{"NODES", "282"}},
-       {},
-       "",
-       {},
-       kWindowsOnly},  // TOVREL.COM and POSIX refuse it
 
       // A destination named without a directory part is the current
       // directory, for the check and the purge as for the copy.
@@ -1209,6 +1198,370 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 2,
        .after = {{"node/nodelist.282", "old"}, {"node/NodeList.282", "mine"}},
        .hosts = kPosixOnly},
+
+      // Windows: what cmd.exe's copy would do otherwise than the search and
+      // the purge looked, refused before anything is deleted; and a copy
+      // that cmd.exe reports done without making it.
+      {.name = "missing destination directory is refused, nothing made",
+       .setup = {kNew282},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes", "-r"},
+       .screen = scan_in + Check("D:\\NODES", src282) +
+                 Calling("copy " + src282 + " D:\\NODES") +
+                 "\nThe directory D:\\NODES does not exist" + kCouldNotLoad,
+       .errorlevel = 4,
+       .gone = {"NODES", "nodes"},
+       .hosts = kWindowsOnly},
+      {.name = "destination that is a file is replaced",
+       .setup = {kNew282, {"NODES", "old", T(2023, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes", "-r"},
+       .screen = scan_in + Check("D:\\NODES", src282) +
+                 Calling("copy " + src282 + " D:\\NODES") + kCopied,
+       .errorlevel = 0,
+       .after = {{"NODES", "282", T(2024, 1, 8)}},
+       .hosts = kWindowsOnly},
+      {.name = "destination typed as a directory over a file is refused",
+       .setup = {{"in/X.1", "new", T(2024, 2, 1)},
+                 {"NODE", "keep", T(2024, 1, 1)}},
+       .args = {"d:\\in\\x.*", "d:\\node\\\\"},
+       .screen = Scan("D:\\IN", "X.*") + Check("D:\\NODE\\\\", "D:\\IN\\X.1") +
+                 Calling("copy D:\\IN\\X.1 D:\\NODE\\") +
+                 "\nThe directory D:\\NODE\\ does not exist" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"NODE", "keep", T(2024, 1, 1)}},
+       .hosts = kWindowsOnly},
+      {.name = "destination with a trailing blank is refused",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275"},
+                 {"node/NODELIST.282", "mine", T(2024, 2, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node ", "-r"},
+       .screen = scan_in + Check("D:\\NODE ", src282) +
+                 Calling("copy " + src282 + " D:\\NODE ") +
+                 "\nThe name D:\\NODE  cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"},
+                 {"node/NODELIST.282", "mine", T(2024, 2, 1)}},
+       .hosts = kWindowsOnly},
+      {.name = "destination with trailing dots is refused",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275"},
+                 {"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node..", "-r"},
+       .screen = scan_in + Check("D:\\NODE..", src282) +
+                 Calling("copy " + src282 + " D:\\NODE..") +
+                 "\nThe name D:\\NODE.. cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"},
+                 {"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       .hosts = kWindowsOnly},
+      {.name = "destination with a dot and a blank inside is refused",
+       .setup = {kNew282, {"node/sub/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node. \\sub", "-r"},
+       .screen = scan_in + Check("D:\\NODE. \\SUB", src282) +
+                 Calling("copy " + src282 + " D:\\NODE. \\SUB") +
+                 "\nThe name D:\\NODE. \\SUB cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/sub/NODELIST.275", "275"}},
+       .gone = {"node/sub/NODELIST.282"},
+       .hosts = kWindowsOnly},
+      {.name = "destination with a verbatim prefix is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "\\\\?\\d:\\node", "-r"},
+       .screen = scan_in + Check("\\\\?\\D:\\NODE", src282) +
+                 Calling("copy " + src282 + " \\\\?\\D:\\NODE") +
+                 "\nThe name \\\\?\\D:\\NODE cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .hosts = kWindowsOnly},
+      {.name = "destination with a device prefix is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "\\\\.\\d:\\node", "-r"},
+       .screen = scan_in + Check("\\\\.\\D:\\NODE", src282) +
+                 Calling("copy " + src282 + " \\\\.\\D:\\NODE") +
+                 "\nThe name \\\\.\\D:\\NODE cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .hosts = kWindowsOnly},
+      {.name = "mask with a device prefix names nothing",
+       .setup = {kNew282, Dir("node")},
+       .args = {"\\\\.\\d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = Scan("\\\\.\\D:\\MAIL\\IN", "NODELIST.*") +
+                 NoMatch("\\\\.\\D:\\MAIL\\IN\\NODELIST.*"),
+       .errorlevel = 3,
+       .gone = {"node/NODELIST.282"},
+       .hosts = kWindowsOnly},
+      {.name = "destination naming a stream is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node:x", "-r"},
+       .screen = scan_in + Check("D:\\NODE:X", src282) +
+                 Calling("copy " + src282 + " D:\\NODE:X") +
+                 "\nThe name D:\\NODE:X cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .hosts = kWindowsOnly},
+      // Wine reads a path that begins with "/" as one of its host's own in
+      // some calls, and cmd.exe's copy may read it as a switch.
+      {.name = "destination beginning with a slash is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "/node", "-r"},
+       .screen = scan_in + Check("/NODE", src282) +
+                 Calling("copy " + src282 + " /NODE") +
+                 "\nThe name /NODE cannot be passed to the command processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .hosts = kWindowsOnly},
+      {.name = "source beginning with a slash is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"/mail/in/nodelist.*", "d:\\node", "-r"},
+       .screen = Scan("/MAIL/IN", "NODELIST.*") +
+                 Check("D:\\NODE", "/MAIL/IN\\NODELIST.282") +
+                 Calling("copy /MAIL/IN\\NODELIST.282 D:\\NODE") +
+                 "\nThe name /MAIL/IN\\NODELIST.282 cannot be passed to the "
+                 "command processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .hosts = kWindowsOnly},
+      {.name = "destination with a wildcard is refused",
+       .setup = {kNew282, {"node/NODELIST.OLD", "keep", T(2025, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\*.old"},
+       .screen = scan_in + Check("D:\\NODE\\*.OLD", src282) +
+                 Calling("copy " + src282 + " D:\\NODE\\*.OLD") +
+                 "\nThe name D:\\NODE\\*.OLD cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.OLD", "keep", T(2025, 1, 1)}},
+       .hosts = kWindowsOnly},
+      {.name = "destination with a plus sign is refused",
+       .setup = {kNew282, {"a+b/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\a+b", "-r"},
+       .screen = scan_in + Check("D:\\A+B", src282) +
+                 Calling("copy " + src282 + " D:\\A+B") +
+                 "\nThe name D:\\A+B cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"a+b/NODELIST.275", "275"}},
+       .gone = {"a+b/NODELIST.282"},
+       .hosts = kWindowsOnly},
+      {.name = "target of 259 characters is copied",
+       .setup = {kNew282,
+                 {std::string(120, 'L') + "/" + std::string(122, 'L') +
+                      "/NODELIST.275",
+                  "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*",
+                dos_path(std::string(120, 'L') + "/" + std::string(122, 'L')),
+                "-r"},
+       .screen =
+           scan_in +
+           Check(dos_path(std::string(120, 'L') + "/" + std::string(122, 'L')),
+                 src282) +
+           Deleted(dos_path(std::string(120, 'L') + "/" +
+                            std::string(122, 'L') + "/NODELIST.275")) +
+           Calling(
+               "copy " + src282 + " " +
+               dos_path(std::string(120, 'L') + "/" + std::string(122, 'L'))) +
+           kCopied,
+       .errorlevel = 0,
+       .after = {{std::string(120, 'L') + "/" + std::string(122, 'L') +
+                      "/NODELIST.282",
+                  "282"}},
+       .hosts = kWindowsOnly},
+      {.name = "target of 260 characters is refused",
+       .setup = {kNew282,
+                 {std::string(120, 'L') + "/" + std::string(123, 'L') +
+                      "/NODELIST.275",
+                  "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*",
+                dos_path(std::string(120, 'L') + "/" + std::string(123, 'L')),
+                "-r"},
+       .screen =
+           scan_in +
+           Check(dos_path(std::string(120, 'L') + "/" + std::string(123, 'L')),
+                 src282) +
+           Calling(
+               "copy " + src282 + " " +
+               dos_path(std::string(120, 'L') + "/" + std::string(123, 'L'))) +
+           "\nThe copy command is too long for the command processor" +
+           kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{std::string(120, 'L') + "/" + std::string(123, 'L') +
+                      "/NODELIST.275",
+                  "275"}},
+       .hosts = kWindowsOnly},
+      {.name = "same-named directory in the destination is refused",
+       .setup = {kNew282,
+                 {"node/NODELIST.282", "", 0, Kind::kDir},
+                 {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nD:\\NODE\\NODELIST.282 is not a file" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .hosts = kWindowsOnly},
+      // COMSPEC is vetted before the purge, not found wanting after it.
+      {.name = "COMSPEC naming a directory is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nThe command processor D:\\node is not a program" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .env = {{"COMSPEC", "D:\\node"}},
+       .hosts = kWindowsOnly},
+      {.name = "COMSPEC naming a drive root is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nThe command processor D:\\ is not a program" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .env = {{"COMSPEC", "D:\\"}},
+       .hosts = kWindowsOnly},
+      {.name = "COMSPEC naming a text file is refused",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275"},
+                 {"bin/cmd.exe", "copy %1 %2\r\n"},
+                 {"bin/command.com", "copy %1 %2\r\n"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nThe command processor D:\\bin\\cmd.exe is not a program" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .env = {{"COMSPEC", "D:\\bin\\cmd.exe"}},
+       .hosts = kWindowsOnly},
+      {.name = "COMSPEC naming a DOS program is refused",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275"},
+                 {"bin/command.com", "copy %1 %2\r\n"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen =
+           scan_in + check_node + copy_node +
+           "\nThe command processor D:\\bin\\command.com is not a program" +
+           kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .env = {{"COMSPEC", "D:\\bin\\command.com"}},
+       .hosts = kWindowsOnly},
+      {.name = "COMSPEC naming nothing is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nNo command processor found" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .env = {{"COMSPEC", "D:\\nothing.exe"}},
+       .hosts = kWindowsOnly},
+      {.name = "COMSPEC without a full path is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nNo command processor found" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .env = {{"COMSPEC", "cmd.exe"}},
+       .hosts = kWindowsOnly},
+      // whoami takes the place of a command processor that returns 0 and
+      // copies nothing.
+      {.name = "copy reported done but not made",
+       .setup = {kNew282, Dir("node")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node + kAny +
+                 "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
+       .errorlevel = 4,
+       .gone = {"node/NODELIST.282"},
+       .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
+       .hosts = kWindowsOnly},
+      {.name = "older target of the same size left as it was is not the copy",
+       .setup = {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node + kAny +
+                 "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
+       .hosts = kWindowsOnly},
+      // A real LONG~UDL.TEX beside longname.text, whose short name is the
+      // same: cmd.exe's copy opens the real one by that name, so its stamp,
+      // not the long one's, is checked against the destination's.
+      {.name = "short name that is another entry's name is not seen",
+       .setup = {{"in/longname.text", "long", T(2024, 5, 1)},
+                 {"in/LONG~UDL.TEX", "real", T(2024, 1, 1)},
+                 {"node/LONG~UDL.TEX", "mine", T(2024, 3, 1)}},
+       .args = {"d:\\in\\*.tex", "d:\\node"},
+       .screen = Scan("D:\\IN", "*.TEX") +
+                 Check("D:\\NODE", "D:\\IN\\LONG~UDL.TEX") +
+                 NewerOrEqual("D:\\IN\\LONG~UDL.TEX", "D:\\NODE"),
+       .errorlevel = 2,
+       .after = {{"node/LONG~UDL.TEX", "mine", T(2024, 3, 1)}},
+       .hosts = kWindowsOnly},
+      {.name = "short name that is a hidden entry's name is not seen",
+       .setup = {{"in/longname.text", "long", T(2024, 5, 1)},
+                 {"in/LONG~UDL.TEX", "real", T(2024, 1, 1), Kind::kHidden},
+                 Dir("node")},
+       .args = {"d:\\in\\*.tex", "d:\\node"},
+       .screen = Scan("D:\\IN", "*.TEX") + NoMatch("D:\\IN\\*.TEX"),
+       .errorlevel = 3,
+       .gone = {"node/longname.text", "node/LONG~UDL.TEX"},
+       .hosts = kWindowsOnly},
+      // cmd.exe under Wine leaves the target cut short, with the source's
+      // stamp, so that the next run would keep it as new.
+      {.name = "copy cut short by a full drive leaves no target",
+       .setup = {{"mail/in/NODELIST.282", std::string(1 << 20, 'x'),
+                  T(2024, 1, 8)},
+                 Dir("node")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node + kAny + kCouldNotLoad,
+       .errorlevel = 4,
+       .gone = {"node/NODELIST.282"},
+       .hosts = kWindowsOnly,
+       .full_disk = "node"},
+      {.name = "empty destination is refused, nothing deleted",
+       .setup = {{"in/N.1", "new", T(2024, 2, 1)},
+                 {"work/N.0", "old", T(2024, 1, 1)}},
+       .args = {"d:\\in\\n.*", "", "-r"},
+       .screen = Scan("D:\\IN", "N.*") + Check("", "D:\\IN\\N.1") +
+                 Calling("copy D:\\IN\\N.1 ") +
+                 "\nThe name  cannot be passed to the command processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"work/N.0", "old"}},
+       .gone = {"work/N.1"},
+       .cwd = "work",
+       .hosts = kWindowsOnly},
+      // A host directory may hold names that differ in case only: the
+      // check looks at the one that the copy replaces.
+      {.name = "case twin in the destination is not the one checked",
+       .setup = {{"in/A.TXT", "new", T(2024, 6, 1)},
+                 {"node/A.TXT", "old", T(2024, 1, 1)},
+                 {"node/a.txt", "twin", T(2025, 1, 1)}},
+       .args = {"d:\\in\\*.txt", "d:\\node"},
+       .screen = Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\A.TXT") +
+                 Calling("copy D:\\IN\\A.TXT D:\\NODE") + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/A.TXT", "new", T(2024, 6, 1)},
+                 {"node/a.txt", "twin", T(2025, 1, 1)}},
+       .hosts = kWindowsOnly},
 
       // DOS: what TOVREL.COM refuses before anything is deleted, and how it
       // tells a copy that happened from one that did not.

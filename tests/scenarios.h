@@ -71,8 +71,7 @@ struct Scenario {
   std::map<std::string, std::string> env = {};
   int hosts = kAllHosts;
   // A directory of the tree that a small tmpfs (512 KB) is mounted on, so
-  // that a copy into it runs out of room; needs root. Only the DOS runner
-  // looks at it.
+  // that a copy into it runs out of room; needs root.
   std::string full_disk = "";
 };
 

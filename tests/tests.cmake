@@ -12,6 +12,7 @@ add_executable(unit_tests
   dos_services/dos_device_test.cc
   dos_services/copy_check_test.cc
   dos_services/windows_name_test.cc
+  dos_services/search_pattern_test.cc
   dos_services/stamp_key_test.cc
   command/copy_file_test.cc
   driver/driver_test.cc
@@ -54,6 +55,21 @@ if(TOVREL_WINDOWS_EXE)
       ${windows_dir} ${TOVREL_WINE})
   set_tests_properties(wine.HostTextTest PROPERTIES
     ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 60)
+endif()
+# The host services that a scenario cannot steer, in both Windows builds.
+function(add_wine_services_test prefix exe)
+  if(exe)
+    get_filename_component(dir "${exe}" DIRECTORY)
+    add_test(NAME ${prefix}.HostServicesTest
+      COMMAND sh -c "WINEPREFIX=\"\${WINEPREFIX:-$0/wineprefix}\" exec \"$1\" \"$2/host_services_test.exe\""
+        ${windows_dir} ${TOVREL_WINE} ${dir})
+    set_tests_properties(${prefix}.HostServicesTest PROPERTIES
+      ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 60)
+  endif()
+endfunction()
+if(TOVREL_WINDOWS_EXE)
+  add_wine_services_test(wine "${TOVREL_WINDOWS_EXE}")
+  add_wine_services_test(wine32 "${TOVREL_WINDOWS32_EXE}")
 endif()
 
 # The manual pages, and what `cmake --install` makes of this build.
