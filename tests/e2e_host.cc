@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "tests/scenario_check.h"
+
 namespace tovrel {
 
 namespace {
@@ -63,17 +65,8 @@ class WineHost : public E2eHost {
     std::vector<std::string> argv = {wine_, exe_};
     argv.insert(argv.end(), args.begin(), args.end());
     ProgramResult result = RunProgram(argv, cwd, all);
-    std::string lf;
     bool bare_lf = false;
-    for (size_t i = 0; i < result.out.size(); ++i) {
-      if (result.out[i] == '\r' && i + 1 < result.out.size() &&
-          result.out[i + 1] == '\n')
-        continue;
-      if (result.out[i] == '\n' && (i == 0 || result.out[i - 1] != '\r'))
-        bare_lf = true;
-      lf += result.out[i];
-    }
-    result.out = lf;
+    result.out = FoldCrlf(result.out, &bare_lf);
     if (bare_lf) result.err += "[a line break without a carriage return]";
     return result;
   }

@@ -59,12 +59,14 @@ enum Hosts {
   kNotDos = kPosix | kWindows,
 };
 
+// Rows name their fields; every field has a default, so that a row names
+// only those it sets.
 struct Scenario {
-  const char* name;
-  std::vector<Entry> setup;
-  std::vector<std::string> args;
-  std::string screen;  // after the banner
-  int errorlevel;
+  const char* name = "";
+  std::vector<Entry> setup = {};
+  std::vector<std::string> args = {};
+  std::string screen = "";  // after the banner
+  int errorlevel = 0;
   std::vector<After> after = {};
   std::vector<std::string> gone = {};
   std::string cwd = "";  // below the scratch root

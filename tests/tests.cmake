@@ -16,6 +16,7 @@ target_link_libraries(unit_tests PRIVATE driver command testing GTest::gtest_mai
 gtest_discover_tests(unit_tests)
 
 add_executable(e2e_tests tests/scenario_test.cc tests/scenarios.cc
+  tests/scenario_check.cc
   tests/e2e_host.cc tests/faults_test.cc testing/run_program-posix.cc)
 target_link_libraries(e2e_tests PRIVATE testing GTest::gtest_main)
 add_dependencies(e2e_tests tovrel tovrel-cmd)
@@ -58,6 +59,7 @@ add_test(NAME install.typical_run
 
 # The same scenarios against TOVREL.COM in DOSBox, all in one DOSBox start.
 add_executable(dosbox_tests tests/dosbox_test.cc tests/scenarios.cc
+  tests/scenario_check.cc
   testing/run_program-posix.cc)
 target_link_libraries(dosbox_tests PRIVATE testing GTest::gtest_main)
 set(TOVREL_DOS_COM "" CACHE FILEPATH "TOVREL.COM to test in DOSBox")
