@@ -79,7 +79,7 @@ class DosBoxRun {
     trees_.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
       const Scenario& s = rows[i];
-      if (!(s.hosts & kDos)) continue;
+      if (!(s.hosts & kDosBox)) continue;
       trees_[i] = std::make_unique<ScratchDir>();
       for (const Entry& e : s.setup) MakeEntry(*trees_[i], e);
       if (!s.full_disk.empty()) {
@@ -179,7 +179,7 @@ TEST(DosBox, RanToItsEnd) {
 TEST_P(DosBoxTest, Screen) {
   size_t i = GetParam();
   const Scenario& s = Rows()[i];
-  if (!(s.hosts & kDos)) GTEST_SKIP() << "not for DOS";
+  if (!(s.hosts & kDosBox)) GTEST_SKIP() << "not for DOSBox";
   if (!run->Tree(i)) GTEST_SKIP() << "mounting a small tmpfs needs root";
   const ScratchDir& dir = *run->Tree(i);
 

@@ -77,3 +77,37 @@ if(TOVREL_DOS_COM)
     COMMAND ${CMAKE_SOURCE_DIR}/tests/dos_package_test.sh
             ${dos_build}/TOVREL.ZIP ${TOVREL_DOS_COM})
 endif()
+
+# The same scenarios against TOVREL.COM on the FreeDOS kernel with FreeCOM,
+# in qemu, all in one boot, when the FreeDOS files are there. The small DOS
+# programs that the boot needs are built here with nasm.
+set(TOVREL_FREEDOS_DIR ${CMAKE_SOURCE_DIR}/tests/freedos CACHE PATH
+  "FreeDOS kernel, FreeCOM and boot sector for the FreeDOS test")
+if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
+  find_program(TOVREL_NASM nasm REQUIRED)
+  find_program(TOVREL_QEMU qemu-system-i386 REQUIRED)
+  find_program(TOVREL_MCOPY mcopy REQUIRED)
+  find_program(TOVREL_MKFS_FAT mkfs.fat PATHS /sbin /usr/sbin REQUIRED)
+  set(dos_tools ${CMAKE_BINARY_DIR}/dos_tools)
+  set(dos_tool_files)
+  foreach(tool mbr.bin OFF.COM SUBST.COM)
+    string(REGEX REPLACE "\\..*" "" source ${tool})
+    string(TOLOWER ${source} source)
+    add_custom_command(OUTPUT ${dos_tools}/${tool}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dos_tools}
+      COMMAND ${TOVREL_NASM} -f bin -o ${dos_tools}/${tool}
+              ${CMAKE_SOURCE_DIR}/tests/dos_tools/${source}.asm
+      DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos_tools/${source}.asm)
+    list(APPEND dos_tool_files ${dos_tools}/${tool})
+  endforeach()
+  add_custom_target(dos_tools ALL DEPENDS ${dos_tool_files})
+  add_executable(freedos_tests tests/freedos_test.cc tests/scenarios.cc
+    tests/scenario_check.cc testing/run_program-posix.cc)
+  target_link_libraries(freedos_tests PRIVATE testing GTest::gtest_main)
+  add_dependencies(freedos_tests dos_tools)
+  get_filename_component(mtools_dir ${TOVREL_MCOPY} DIRECTORY)
+  add_test(NAME freedos.scenarios COMMAND freedos_tests)
+  set_tests_properties(freedos.scenarios PROPERTIES
+    ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM};TOVREL_FREEDOS_DIR=${TOVREL_FREEDOS_DIR};TOVREL_DOS_TOOLS=${dos_tools};TOVREL_QEMU=${TOVREL_QEMU};TOVREL_MKFS_FAT=${TOVREL_MKFS_FAT};TOVREL_MTOOLS_DIR=${mtools_dir}"
+    TIMEOUT 900)
+endif()

@@ -1,0 +1,593 @@
+// End-to-end on a real DOS kernel: the scenarios against TOVREL.COM on the
+// FreeDOS kernel with FreeCOM, in qemu, all of them in one boot. The boot
+// disk C: holds each row's tree as C:\T\<row>, which the row's batch makes
+// drive D: (SUBST.COM); a row with a full disk has the small disk D: to
+// itself. A: is a floppy drive without a disk, B: a write-protected
+// floppy. The images are made and read back with mtools.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "testing/run_program.h"
+#include "testing/scratch_dir.h"
+#include "tests/scenario_check.h"
+#include "tests/scenarios.h"
+
+namespace tovrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0')
+    throw std::runtime_error(std::string(name) + " is not set");
+  return value;
+}
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void Spill(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string DosPath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+// Runs a tool that must succeed. mtools keep DOS stamps as local time:
+// UTC makes them the rows' own.
+// A name without a directory is one of mtools.
+std::string Tool(std::vector<std::string> argv) {
+  if (argv[0].find('/') == std::string::npos)
+    argv[0] = Env("TOVREL_MTOOLS_DIR") + "/" + argv[0];
+  ProgramResult r =
+      RunProgram(argv, "/", {{"MTOOLS_SKIP_CHECK", "1"}, {"TZ", "UTC"}}, 120);
+  if (r.exit_code != 0) {
+    std::string line;
+    for (const std::string& arg : argv) line += arg + " ";
+    throw std::runtime_error(line + "failed: " + r.err);
+  }
+  return r.out;
+}
+
+// The table, built once: one row holds a file of a megabyte.
+const std::vector<Scenario>& Rows() {
+  static const std::vector<Scenario> rows = Scenarios();
+  return rows;
+}
+
+bool ForFreeDos(const Scenario& s) { return s.hosts & kFreeDos; }
+
+// One argument as a batch line hands it on (as in the DOSBox runner).
+std::string BatchArgument(const std::string& arg) {
+  if (arg.find_first_of("\"<>|") != std::string::npos)
+    throw std::invalid_argument("no batch line carries " + arg);
+  std::string out;
+  for (char c : arg) {
+    out += c;
+    if (c == '%') out += '%';
+  }
+  if (out.empty() || out.find_first_of(" \t") != std::string::npos)
+    out = "\"" + out + "\"";
+  return out;
+}
+
+// A FAT file system that mtools reach as "-i <image>@@<offset>".
+struct Fat {
+  std::string image;
+  size_t offset = 0;
+  std::string At() const {
+    return offset ? image + "@@" + std::to_string(offset) : image;
+  }
+};
+
+constexpr int kHeads = 16, kSectors = 63;
+
+// A hard disk of `cylinders` with one active FAT12 partition, its master
+// boot record's code from `mbr` (none: the disk does not boot), its boot
+// sector's code from `boot_sector`.
+Fat MakeHardDisk(const fs::path& image, int cylinders, const std::string& mbr,
+                 const std::string& boot_sector) {
+  const uint32_t total = uint32_t(cylinders) * kHeads * kSectors;
+  const uint32_t start = kSectors, count = total - start;
+  fs::path part = image.string() + ".part";
+  fs::remove(part);
+  Tool({Env("TOVREL_MKFS_FAT"), "-C", part, "-F", "12", "-h",
+        std::to_string(start), "-g",
+        std::to_string(kHeads) + "/" + std::to_string(kSectors), "-D", "0x80",
+        "-i", "12345678", std::to_string(count / 2)});
+  std::string fat = Slurp(part);
+  fs::remove(part);
+  if (!boot_sector.empty()) {
+    // The jump and the code, around mkfs.fat's parameter block.
+    std::string code = Slurp(boot_sector);
+    fat.replace(0, 3, code, 0, 3);
+    fat.replace(0x3e, 0x200 - 0x3e, code, 0x3e, 0x200 - 0x3e);
+  }
+  std::string sector0(512, '\0');
+  if (!mbr.empty()) sector0.replace(0, 446, Slurp(mbr), 0, 446);
+  auto chs = [](uint32_t lba) {
+    uint32_t c = lba / (kHeads * kSectors), h = (lba / kSectors) % kHeads,
+             s = lba % kSectors + 1;
+    return std::string{char(h), char(s | ((c >> 2) & 0xc0)), char(c & 0xff)};
+  };
+  std::string entry = "\x80" + chs(start) + "\x01" + chs(total - 1);
+  for (uint32_t v : {start, count})
+    for (int k = 0; k < 4; ++k) entry += char((v >> (8 * k)) & 0xff);
+  sector0.replace(0x1be, 16, entry);
+  sector0[0x1fe] = '\x55';
+  sector0[0x1ff] = '\xaa';
+  std::string disk = sector0 + std::string(512 * (start - 1), '\0') + fat;
+  disk.resize(size_t(total) * 512, '\0');
+  Spill(image, disk);
+  return {image, size_t(start) * 512};
+}
+
+// Puts a row's entries below `root` ("::/T/5", "::/") of `fat`.
+class TreeWriter {
+ public:
+  explicit TreeWriter(Fat fat) : fat_(fat) {}
+
+  void Put(const std::string& root, const std::vector<Entry>& entries) {
+    MakeDirs(root);
+    for (const Entry& e : entries) {
+      std::string at = (root.ends_with('/') ? root : root + "/") + e.path;
+      if (e.kind == Kind::kDir) {
+        MakeDirs(at);
+        continue;
+      }
+      MakeDirs(fs::path(at).parent_path());
+      host_.WriteFile("f", e.contents, e.mtime);
+      Tool({"mcopy", "-m", "-o", "-i", fat_.At(), host_ / "f", at});
+      const char* attribute = e.kind == Kind::kReadOnly ? "+r"
+                              : e.kind == Kind::kHidden ? "+h"
+                              : e.kind == Kind::kSystem ? "+s"
+                                                        : nullptr;
+      if (e.kind != Kind::kFile && attribute == nullptr)
+        throw std::invalid_argument("no FAT entry is like " + e.path);
+      if (attribute) Tool({"mattrib", "-i", fat_.At(), attribute, at});
+    }
+  }
+
+ private:
+  void MakeDirs(const std::string& dir) {
+    if (dir == "::/" || dir == "::" || dir.empty() ||
+        made_.contains(Upper(dir)))
+      return;
+    MakeDirs(fs::path(dir).parent_path());
+    Tool({"mmd", "-i", fat_.At(), dir});
+    made_.insert(Upper(dir));
+  }
+
+  Fat fat_;
+  ScratchDir host_;
+  std::set<std::string> made_;
+};
+
+// Copies what the directory `from` ("::/T", "::/") of `fat` holds to the
+// host directory `to`, every name in capitals as DOS shows it, with its
+// stamp; gives each file's attributes ("R", "HS") by its path below
+// `from`.
+std::map<std::string, std::string> ReadBack(const Fat& fat,
+                                            const std::string& from,
+                                            const fs::path& to) {
+  fs::create_directories(to);
+  std::string prefix = from.ends_with('/') ? from : from + "/";
+  Tool({"mcopy", "-s", "-m", "-n", "-i", fat.At(), prefix + "*", to});
+  std::vector<fs::path> all;
+  for (const auto& e : fs::recursive_directory_iterator(to))
+    all.push_back(e.path());
+  // Deepest first, so that a directory is renamed after what it holds.
+  std::sort(all.begin(), all.end(),
+            [](const fs::path& a, const fs::path& b) { return a > b; });
+  for (const fs::path& p : all) {
+    fs::path upper = p.parent_path() / Upper(p.filename());
+    if (upper != p) fs::rename(p, upper);
+  }
+  std::map<std::string, std::string> attributes;
+  std::istringstream lines(Tool({"mattrib", "-/", "-i", fat.At(), from}));
+  for (std::string line; std::getline(lines, line);) {
+    size_t at = line.find("::/");
+    if (at == std::string::npos) continue;
+    std::string path = Upper(line.substr(at));
+    if (!path.starts_with(Upper(prefix))) continue;
+    std::string flags;
+    for (char c : line.substr(0, at))
+      if (c == 'R' || c == 'H' || c == 'S') flags += c;
+    std::sort(flags.begin(), flags.end());
+    attributes[path.substr(prefix.size())] = flags;
+  }
+  return attributes;
+}
+
+// The qemu monitor, on a Unix socket: one command at a time, its answer
+// up to the next prompt.
+class Monitor {
+ public:
+  bool Connect(const std::string& path) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address)) {
+      close(fd_);
+      fd_ = -1;
+      return false;
+    }
+    Read();
+    return true;
+  }
+  ~Monitor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  std::string Command(const std::string& command) {
+    if (fd_ < 0) return "";
+    std::string line = command + "\n";
+    if (send(fd_, line.data(), line.size(), MSG_NOSIGNAL) < 0) return "";
+    return Read();
+  }
+  // The text screen, 25 lines of 80.
+  std::string Screen() {
+    std::string dump = Command("xp /2000hx 0xb8000");
+    static const std::regex word("0x([0-9a-f]{4})\\b");
+    std::string text;
+    for (auto it = std::sregex_iterator(dump.begin(), dump.end(), word);
+         it != std::sregex_iterator() && text.size() < 2000; ++it) {
+      char c = char(std::stoi((*it)[1], nullptr, 16) & 0xff);
+      text += c >= ' ' && c < 127 ? c : ' ';
+    }
+    std::string screen;
+    for (size_t row = 0; row * 80 < text.size(); ++row) {
+      std::string line = text.substr(row * 80, 80);
+      line.erase(line.find_last_not_of(' ') + 1);
+      screen += line + "\n";
+    }
+    return screen;
+  }
+
+ private:
+  std::string Read() {
+    std::string got;
+    while (!got.ends_with("(qemu) ")) {
+      pollfd p = {fd_, POLLIN, 0};
+      if (poll(&p, 1, 20000) <= 0) break;
+      char buffer[65536];
+      ssize_t n = read(fd_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, size_t(n));
+    }
+    return got;
+  }
+  int fd_ = -1;
+};
+
+// What the screen showed when a row hung.
+struct Hang {
+  std::string screen;
+};
+
+// The one boot, shared by every row.
+class FreeDosRun {
+ public:
+  FreeDosRun() {
+    const fs::path freedos = Env("TOVREL_FREEDOS_DIR");
+    const fs::path tools = Env("TOVREL_DOS_TOOLS");
+    c_ = MakeHardDisk(root_ / "c.img", 32, tools / "mbr.bin",
+                      freedos / "BOOTSECT.IMG");
+    d_ = MakeHardDisk(root_ / "d.img", 3, "", "");
+    Tool({Env("TOVREL_MKFS_FAT"), "-C", root_ / "b.img", "1440"});
+    b_ = {root_ / "b.img", 0};
+
+    TreeWriter c(c_), d(d_), b(b_);
+    std::map<std::string, std::string> on_b;
+    for (const char* file : {"KERNEL.SYS", "COMMAND.COM"})
+      Tool({"mcopy", "-i", c_.At(), freedos / file, "::"});
+    Tool({"mcopy", "-i", c_.At(), Env("TOVREL_COM"), "::TOVREL.COM"});
+    for (const char* file : {"OFF.COM", "SUBST.COM"})
+      Tool({"mcopy", "-i", c_.At(), tools / file, "::"});
+    Tool({"mmd", "-i", c_.At(), "::OUT", "::B"});
+
+    std::string autoexec = "@echo off\r\n";
+    const std::vector<Scenario>& rows = Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const Scenario& s = rows[i];
+      if (!ForFreeDos(s)) continue;
+      std::string n = std::to_string(i);
+      std::string batch = "@echo off\r\n";
+      if (!s.full_disk.empty()) {
+        if (full_row_ >= 0)
+          throw std::logic_error("one disk D: for rows with a full disk");
+        full_row_ = int(i);
+        d.Put("::/", s.setup);
+      } else {
+        c.Put("::/T/" + n, s.setup);
+        batch += "c:\\subst.com d: c:\\t\\" + n + "\r\n";
+      }
+      for (const Entry& e : s.write_protected) {
+        auto [it, added] = on_b.emplace(Upper(e.path), e.contents);
+        if (!added && it->second != e.contents)
+          throw std::logic_error("B:" + e.path + " differs between rows");
+        if (added) b.Put("::/", {e});
+      }
+      batch += "d:\r\ncd \\" + DosPath(s.cwd) + "\r\n";
+      for (const auto& [name, value] : s.env)
+        batch += "set " + name + "=" + value + "\r\n";
+      // Redirections first: a lone ' on a line would take a > after it
+      // for text.
+      batch += ">c:\\out\\" + n + ".txt c:\\tovrel.com";
+      for (const std::string& arg : s.args) batch += " " + BatchArgument(arg);
+      batch += "\r\n";
+      // IF ERRORLEVEL n holds for n and above, so the chain asks from the
+      // top.
+      for (int level = 6; level >= 1; --level)
+        batch += "if errorlevel " + std::to_string(level) + " goto l" +
+                 std::to_string(level) + "\r\n";
+      batch += ">c:\\out\\" + n + ".el echo 0\r\ngoto end\r\n";
+      for (int level = 6; level >= 1; --level)
+        batch += ":l" + std::to_string(level) + "\r\n>c:\\out\\" + n +
+                 ".el echo " + std::to_string(level) + "\r\ngoto end\r\n";
+      batch += ":end\r\n";
+      for (const auto& [name, value] : s.env) batch += "set " + name + "=\r\n";
+      batch += "c:\r\n";
+      Spill(root_ / "row.bat", batch);
+      Tool({"mcopy", "-i", c_.At(), root_ / "row.bat", "::B/" + n + ".BAT"});
+      autoexec += "echo row " + n + "\r\ncall c:\\b\\" + n + ".bat\r\n";
+    }
+    autoexec += "echo all rows ran\r\nc:\\off.com\r\n";
+    Spill(root_ / "AUTOEXEC.BAT", autoexec);
+    // Without an AUTOEXEC.BAT the kernel would ask for the date.
+    Spill(root_ / "CONFIG.SYS",
+          "LASTDRIVE=Z\r\nFILES=20\r\nBUFFERS=20\r\n"
+          "SHELL=C:\\COMMAND.COM C:\\ /E:1024 /P\r\n");
+    Tool({"mcopy", "-i", c_.At(), root_ / "CONFIG.SYS", root_ / "AUTOEXEC.BAT",
+          "::"});
+
+    Boot();
+
+    ReadBack(c_, "::/OUT", root_ / "out");
+    trees_ = std::make_unique<ScratchDir>();
+    attributes_ = ReadBack(c_, "::/T", trees_->path());
+    if (full_row_ >= 0) {
+      std::string to = *trees_ / std::to_string(full_row_);
+      for (auto& [path, flags] : ReadBack(d_, "::/", to))
+        attributes_[std::to_string(full_row_) + "/" + path] = flags;
+    }
+  }
+
+  std::string Screen(size_t i) const {
+    return Slurp(root_ / "out" / (std::to_string(i) + ".TXT"));
+  }
+  int Errorlevel(size_t i) const {
+    std::string text = Slurp(root_ / "out" / (std::to_string(i) + ".EL"));
+    return text.empty() ? -1 : std::atoi(text.c_str());
+  }
+  // The row's tree as it was left, below "<row>/" and in capitals.
+  const ScratchDir& trees() const { return *trees_; }
+  std::string Attributes(const std::string& path) const {
+    auto it = attributes_.find(path);
+    return it == attributes_.end() ? "?" : it->second;
+  }
+  const Hang* HangOf(size_t i) const {
+    auto it = hangs_.find(i);
+    return it == hangs_.end() ? nullptr : &it->second;
+  }
+  const std::string& failure() const { return failure_; }
+  double seconds() const { return seconds_; }
+
+ private:
+  // Boots the machine and watches its screen: a screen that stays the
+  // same for a long time is a hang. The first answer to one is F(ail),
+  // for a critical-error prompt; a machine that stays hung is stopped.
+  void Boot() {
+    std::string sock = root_ / "monitor";
+    std::vector<std::string> argv = {
+        Env("TOVREL_QEMU"),
+        "-accel",
+        "tcg",
+        "-cpu",
+        "486",
+        "-m",
+        "4",
+        "-display",
+        "none",
+        "-serial",
+        "none",
+        "-parallel",
+        "none",
+        "-net",
+        "none",
+        "-boot",
+        "c",
+        "-drive",
+        "file=" + c_.image + ",format=raw,if=ide,index=0",
+        "-drive",
+        "file=" + d_.image + ",format=raw,if=ide,index=1",
+        "-drive",
+        "if=floppy,index=0",
+        "-drive",
+        "file=" + b_.image + ",format=raw,if=floppy,index=1,readonly=on",
+        "-device",
+        "isa-debug-exit,iobase=0xf4,iosize=0x04",
+        "-monitor",
+        "unix:" + sock + ",server=on,wait=off"};
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    std::string log = root_ / "qemu.log";
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+      FILE* out = std::freopen(log.c_str(), "w", stdout);
+      if (out != nullptr) dup2(fileno(out), 2);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    auto elapsed = [&] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                           start)
+          .count();
+    };
+    Monitor monitor;
+    bool connected = false;
+    std::string screen;
+    double changed = 0;
+    int status = 0;
+    bool answered = false;
+    for (;;) {
+      if (waitpid(pid, &status, WNOHANG) == pid) break;
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      if (!connected) connected = monitor.Connect(sock);
+      std::string now = connected ? monitor.Screen() : screen;
+      if (now != screen) {
+        screen = now;
+        changed = elapsed();
+        answered = false;
+      }
+      bool stuck = elapsed() - changed > kStallSeconds;
+      if (stuck && !answered) {
+        hangs_[RowOnScreen(screen)] = {screen};
+        monitor.Command("sendkey f");
+        answered = true;
+        changed = elapsed();
+      } else if ((stuck && answered) || elapsed() > kBootSeconds) {
+        failure_ = "stopped after " + std::to_string(int(elapsed())) +
+                   " s; the screen showed:\n" + screen;
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        break;
+      }
+    }
+    seconds_ = elapsed();
+    // OFF.COM writes 0 to the exit port: qemu ends with 0 * 2 + 1.
+    if (failure_.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 1))
+      failure_ = "qemu ended with status " + std::to_string(status) + ": " +
+                 Slurp(log) + "\nscreen:\n" + screen;
+  }
+
+  // The row whose "row N" line is the last on the screen.
+  static size_t RowOnScreen(const std::string& screen) {
+    size_t at = screen.rfind("\nrow ");
+    return at == std::string::npos ? size_t(-1)
+                                   : std::stoul(screen.substr(at + 5));
+  }
+
+  // Generous: the machine may be busy with other builds. A row takes a
+  // second or two, the whole table about a minute.
+  static constexpr double kStallSeconds = 90, kBootSeconds = 600;
+
+  ScratchDir scratch_;
+  fs::path root_ = scratch_.path();
+  Fat c_, d_, b_;
+  int full_row_ = -1;
+  std::unique_ptr<ScratchDir> trees_;
+  std::map<std::string, std::string> attributes_;
+  std::map<size_t, Hang> hangs_;
+  std::string failure_;
+  double seconds_ = 0;
+};
+
+FreeDosRun* run = nullptr;
+
+class FreeDosEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { run = new FreeDosRun; }
+  void TearDown() override {
+    delete run;
+    run = nullptr;
+  }
+};
+
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new FreeDosEnvironment);
+
+TEST(FreeDos, RanToItsEnd) {
+  EXPECT_EQ(run->failure(), "");
+  std::cout << "one boot: " << int(run->seconds()) << " s\n";
+}
+
+class FreeDosTest : public ::testing::TestWithParam<size_t> {};
+
+// The attributes a file of the row should have afterwards: those it was
+// made with, unless the run replaced it.
+std::string WantedAttributes(const Scenario& s, const After& a) {
+  for (const Entry& e : s.setup) {
+    if (Upper(e.path) != Upper(a.path) || e.contents != a.contents) continue;
+    if (e.kind == Kind::kReadOnly) return "R";
+    if (e.kind == Kind::kHidden) return "H";
+    if (e.kind == Kind::kSystem) return "S";
+  }
+  return "";
+}
+
+TEST_P(FreeDosTest, Screen) {
+  size_t i = GetParam();
+  const Scenario& s = Rows()[i];
+  if (!ForFreeDos(s)) GTEST_SKIP() << "not for FreeDOS";
+  if (const Hang* hang = run->HangOf(i))
+    ADD_FAILURE() << "hung, then answered F; the screen showed:\n"
+                  << hang->screen;
+
+  // FreeCOM's COPY reports on the console, not on standard output.
+  ExpectCrlfScreen(WantedScreen(s, ""), run->Screen(i));
+  EXPECT_EQ(run->Errorlevel(i), s.errorlevel);
+  // The files as DOS names them, below the row's number. FreeCOM's COPY
+  // keeps the source's stamp, so every stamp counts.
+  Scenario in_capitals = s;
+  std::string n = std::to_string(i) + "/";
+  for (After& a : in_capitals.after) a.path = n + Upper(a.path);
+  for (std::string& path : in_capitals.gone) path = n + Upper(path);
+  ExpectFiles(in_capitals, run->trees(), Stamps::kTwoSeconds);
+  for (size_t k = 0; k < s.after.size(); ++k) {
+    EXPECT_EQ(run->Attributes(in_capitals.after[k].path),
+              WantedAttributes(s, s.after[k]))
+        << s.after[k].path;
+  }
+}
+
+std::vector<size_t> RowNumbers() {
+  std::vector<size_t> numbers(Rows().size());
+  for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = i;
+  return numbers;
+}
+
+std::string RowName(const ::testing::TestParamInfo<size_t>& info) {
+  return TestName(Rows()[info.param]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, FreeDosTest,
+                         ::testing::ValuesIn(RowNumbers()), RowName);
+
+}  // namespace
+}  // namespace tovrel
