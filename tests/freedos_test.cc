@@ -260,13 +260,19 @@ class Monitor {
   }
   // The text screen, 25 lines of 80.
   std::string Screen() {
-    std::string dump = Command("xp /2000hx 0xb8000");
-    static const std::regex word("0x([0-9a-f]{4})\\b");
+    std::istringstream dump(Command("xp /2000hx 0xb8000"));
+    static const std::regex word("0x([0-9a-f]{4})");
     std::string text;
-    for (auto it = std::sregex_iterator(dump.begin(), dump.end(), word);
-         it != std::sregex_iterator() && text.size() < 2000; ++it) {
-      char c = char(std::stoi((*it)[1], nullptr, 16) & 0xff);
-      text += c >= ' ' && c < 127 ? c : ' ';
+    // Lines of "ADDRESS: 0x0741 0x0742 ...", character and colour.
+    for (std::string line; std::getline(dump, line);) {
+      size_t colon = line.find(": 0x");
+      if (colon == std::string::npos) continue;
+      std::string words = line.substr(colon);
+      for (auto it = std::sregex_iterator(words.begin(), words.end(), word);
+           it != std::sregex_iterator() && text.size() < 2000; ++it) {
+        char c = char(std::stoi((*it)[1], nullptr, 16) & 0xff);
+        text += c >= ' ' && c < 127 ? c : ' ';
+      }
     }
     std::string screen;
     for (size_t row = 0; row * 80 < text.size(); ++row) {
@@ -315,15 +321,24 @@ class FreeDosRun {
     for (const char* file : {"KERNEL.SYS", "COMMAND.COM"})
       Tool({"mcopy", "-i", c_.At(), freedos / file, "::"});
     Tool({"mcopy", "-i", c_.At(), Env("TOVREL_COM"), "::TOVREL.COM"});
-    for (const char* file : {"OFF.COM", "SUBST.COM"})
+    for (const char* file : {"OFF.COM", "SUBST.COM", "LOWMEM.COM"})
       Tool({"mcopy", "-i", c_.At(), tools / file, "::"});
     Tool({"mmd", "-i", c_.At(), "::OUT", "::B"});
 
     std::string autoexec = "@echo off\r\n";
     const std::vector<Scenario>& rows = Rows();
-    for (size_t i = 0; i < rows.size(); ++i) {
+    // Rows that may leave the machine in a bad way last: with little
+    // memory FreeCOM may hang it; a write-protected disk's failed writes
+    // stay in the kernel's buffers and come back as critical errors later.
+    auto rank = [](const Scenario& s) {
+      return !s.write_protected.empty() ? 2 : s.free_kb != 0 ? 1 : 0;
+    };
+    std::vector<size_t> order;
+    for (int r = 0; r <= 2; ++r)
+      for (size_t i = 0; i < rows.size(); ++i)
+        if (ForFreeDos(rows[i]) && rank(rows[i]) == r) order.push_back(i);
+    for (size_t i : order) {
       const Scenario& s = rows[i];
-      if (!ForFreeDos(s)) continue;
       std::string n = std::to_string(i);
       std::string batch = "@echo off\r\n";
       if (!s.full_disk.empty()) {
@@ -346,7 +361,10 @@ class FreeDosRun {
         batch += "set " + name + "=" + value + "\r\n";
       // Redirections first: a lone ' on a line would take a > after it
       // for text.
-      batch += ">c:\\out\\" + n + ".txt c:\\tovrel.com";
+      batch += ">c:\\out\\" + n + ".txt ";
+      if (s.free_kb > 0)
+        batch += "c:\\lowmem.com " + std::to_string(s.free_kb) + " ";
+      batch += "c:\\tovrel.com";
       for (const std::string& arg : s.args) batch += " " + BatchArgument(arg);
       batch += "\r\n";
       // IF ERRORLEVEL n holds for n and above, so the chain asks from the
@@ -375,6 +393,12 @@ class FreeDosRun {
           "::"});
 
     Boot();
+    // For a look at what the boot left: TOVREL_FREEDOS_KEEP=DIR.
+    if (const char* keep = std::getenv("TOVREL_FREEDOS_KEEP")) {
+      for (const char* image : {"c.img", "d.img", "b.img"})
+        fs::copy_file(root_ / image, fs::path(keep) / image,
+                      fs::copy_options::overwrite_existing);
+    }
 
     ReadBack(c_, "::/OUT", root_ / "out");
     trees_ = std::make_unique<ScratchDir>();
@@ -407,9 +431,10 @@ class FreeDosRun {
   double seconds() const { return seconds_; }
 
  private:
-  // Boots the machine and watches its screen: a screen that stays the
-  // same for a long time is a hang. The first answer to one is F(ail),
-  // for a critical-error prompt; a machine that stays hung is stopped.
+  // Boots the machine and watches its screen. A row hangs when the screen
+  // asks "(A)bort, (I)gnore, (R)etry, (F)ail?" or stays the same for long;
+  // it is answered, the row fails and the boot goes on. A machine that
+  // stays hung, or takes far too long, is stopped.
   void Boot() {
     std::string sock = root_ / "monitor";
     std::vector<std::string> argv = {
@@ -464,26 +489,36 @@ class FreeDosRun {
     std::string screen;
     double changed = 0;
     int status = 0;
-    bool answered = false;
     for (;;) {
       if (waitpid(pid, &status, WNOHANG) == pid) break;
-      std::this_thread::sleep_for(std::chrono::seconds(2));
+      std::this_thread::sleep_for(std::chrono::seconds(1));
       if (!connected) connected = monitor.Connect(sock);
       std::string now = connected ? monitor.Screen() : screen;
+      bool stuck = false;
       if (now != screen) {
         screen = now;
         changed = elapsed();
-        answered = false;
+        // A critical error that waits for a key: the row has hung. F(ail)
+        // first, then A(bort) should the same row ask again.
+        stuck = LastLine(screen).ends_with("(R)etry, (F)ail?");
+      } else {
+        stuck = elapsed() - changed > kStallSeconds;
       }
-      bool stuck = elapsed() - changed > kStallSeconds;
-      if (stuck && !answered) {
-        hangs_[RowOnScreen(screen)] = {screen};
-        monitor.Command("sendkey f");
-        answered = true;
-        changed = elapsed();
-      } else if ((stuck && answered) || elapsed() > kBootSeconds) {
+      if (stuck) {
+        size_t row = RowOnScreen(screen);
+        bool again = hangs_.contains(row);
+        if (!again) hangs_[row] = {screen};
+        if (again && elapsed() - changed > kStallSeconds) {
+          failure_ = "hung for good; the screen showed:\n" + screen;
+        } else {
+          monitor.Command(again ? "sendkey a" : "sendkey f");
+          changed = elapsed();
+        }
+      }
+      if (failure_.empty() && elapsed() > kBootSeconds)
         failure_ = "stopped after " + std::to_string(int(elapsed())) +
                    " s; the screen showed:\n" + screen;
+      if (!failure_.empty()) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
         break;
@@ -496,6 +531,15 @@ class FreeDosRun {
                  Slurp(log) + "\nscreen:\n" + screen;
   }
 
+  static std::string LastLine(const std::string& screen) {
+    size_t end = screen.find_last_not_of('\n');
+    if (end == std::string::npos) return "";
+    size_t start = screen.rfind('\n', end);
+    return screen.substr(
+        start == std::string::npos ? 0 : start + 1,
+        end + 1 - (start == std::string::npos ? 0 : start + 1));
+  }
+
   // The row whose "row N" line is the last on the screen.
   static size_t RowOnScreen(const std::string& screen) {
     size_t at = screen.rfind("\nrow ");
@@ -505,7 +549,7 @@ class FreeDosRun {
 
   // Generous: the machine may be busy with other builds. A row takes a
   // second or two, the whole table about a minute.
-  static constexpr double kStallSeconds = 90, kBootSeconds = 600;
+  static constexpr double kStallSeconds = 60, kBootSeconds = 600;
 
   ScratchDir scratch_;
   fs::path root_ = scratch_.path();
@@ -556,7 +600,7 @@ TEST_P(FreeDosTest, Screen) {
   const Scenario& s = Rows()[i];
   if (!ForFreeDos(s)) GTEST_SKIP() << "not for FreeDOS";
   if (const Hang* hang = run->HangOf(i))
-    ADD_FAILURE() << "hung, then answered F; the screen showed:\n"
+    ADD_FAILURE() << "waited for a key or hung; the screen showed:\n"
                   << hang->screen;
 
   // FreeCOM's COPY reports on the console, not on standard output.

@@ -207,7 +207,9 @@ std::vector<Scenario> Scenarios() {
                  Calling("copy D:\\IN\\C.TXT D:\\NODE") + kCopied,
        .errorlevel = 0,
        .after = {{"NODE", "c"}},
-       .hosts = kNotDos},  // DOS returns names in the order it keeps them
+       // DOSBox gives the host's order; FreeDOS the directory's, here the
+       // order the files were made in.
+       .hosts = kNotDos | kFreeDos},
       {.name = "seconds within one two-second step tie",
        .setup = {{"in/A.TXT", "a", T(2024, 1, 1, 10, 0, 1)},
                  {"in/B.TXT", "b", T(2024, 1, 1, 10, 0, 0)},
@@ -216,7 +218,7 @@ std::vector<Scenario> Scenarios() {
        .screen = Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\B.TXT") +
                  Calling("copy D:\\IN\\B.TXT D:\\NODE") + kCopied,
        .errorlevel = 0,
-       .hosts = kNotDos},  // a tie, and DOS's order
+       .hosts = kNotDos | kFreeDos},  // a tie, and DOSBox's order
       {.name = "two seconds later is newer",
        .setup = {{"in/A.TXT", "a", T(2024, 1, 1, 10, 0, 2)},
                  {"in/B.TXT", "b", T(2024, 1, 1, 10, 0, 0)},
@@ -660,7 +662,7 @@ std::vector<Scenario> Scenarios() {
                  Calling("copy D:\\IN\\A.TXT D:\\NODE") + kCopied,
        .errorlevel = 0,
        .after = {{"node/A.TXT", "a"}, {"node/H.TXT", "h"}, {"node/S.TXT", "s"}},
-       .hosts = kWindowsOnly},
+       .hosts = kWindowsOnly | kFreeDos},
       {.name = "read-only file under -r is not deleted",
        .setup = {kNew282,
                  {"node/NODELIST.1", "ro", 0, Kind::kReadOnly},
@@ -672,7 +674,7 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 0,
        .after = {{"node/NODELIST.1", "ro"}, {"node/NODELIST.282", "282"}},
        .gone = {"node/NODELIST.2"},
-       .hosts = kWindowsOnly},
+       .hosts = kWindowsOnly | kFreeDos},
       {.name = "long name seen through its short name",
        .setup = {{"in/longname.text", "long", T(2024, 5, 1)},
                  {"in/A.TXT", "a", T(2024, 1, 1)},
@@ -779,7 +781,9 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 0,
        .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)},
                  {"mail/in/\xef\xbd\x8eodelist.999", "999"}},
-       .gone = {"node/NODELIST.275"}},
+       .gone = {"node/NODELIST.275"},
+       // On a FAT disk the alias made for the long name is its DOS name.
+       .hosts = kPosix | kWindows | kDosBox},
       {.name = "fullwidth look-alike is copied through its short name",
        .setup = {kNew282,
                  {"mail/in/\xef\xbd\x8eodelist.999", "999", T(2024, 2, 1)},
@@ -942,6 +946,59 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 4,
        .gone = {"no"},
        .hosts = kDosOnly},
+
+      // FreeDOS: a FAT disk made entry by entry, floppy drives, memory.
+      {.name = "tie goes to the later entry in the directory",
+       .setup = {{"in/C.TXT", "c"},
+                 {"in/A.TXT", "a"},
+                 {"in/B.TXT", "b"},
+                 Dir("node")},
+       .args = {"d:\\in\\*.txt", "d:\\node"},
+       .screen = Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\B.TXT") +
+                 Calling("copy D:\\IN\\B.TXT D:\\NODE") + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/B.TXT", "b"}},
+       .hosts = kFreeDos},
+      // Nothing may wait for a key: A: is a drive without a disk.
+      {.name = "mask on a drive without a disk finds nothing",
+       .args = {"a:\\in\\*.*", "d:\\node"},
+       .screen = Scan("A:\\IN", "*.*") + NoMatch("A:\\IN\\*.*"),
+       .errorlevel = 3,
+       .hosts = kFreeDos},
+      {.name = "destination on a drive without a disk is not searched",
+       .setup = {kNew282},
+       .args = {"d:\\mail\\in\\nodelist.*", "a:\\node", "-r"},
+       .screen =
+           scan_in + Check("A:\\NODE", src282) + "\nCan't search A:\\NODE\n",
+       .errorlevel = 4,
+       .after = {{kNew282.path, "282"}},
+       .hosts = kFreeDos},
+      // B: is a write-protected disk.
+      {.name = "copy onto a write-protected disk fails",
+       .setup = {kNew282},
+       .args = {"d:\\mail\\in\\nodelist.*", "b:\\node"},
+       .screen = scan_in + Check("B:\\NODE", src282) +
+                 Calling("copy " + src282 + " B:\\NODE") + kAny + kCouldNotLoad,
+       .errorlevel = 4,
+       .hosts = kFreeDos,
+       .write_protected = {{"node/NODELIST.275", "275"}}},
+      {.name = "-r onto a write-protected disk fails",
+       .setup = {kNew282},
+       .args = {"d:\\mail\\in\\nodelist.*", "b:\\node", "-r"},
+       .screen = scan_in + Check("B:\\NODE", src282) + kAny + kCouldNotLoad,
+       .errorlevel = 4,
+       .hosts = kFreeDos,
+       .write_protected = {{"node/NODELIST.275", "275"}}},
+      {.name = "copy with 150 KB free",
+       .setup = {kOld275, kNew282, {"node/NODELIST.275", "275", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\", "-r"},
+       .screen = scan_in + Check("D:\\NODE\\", src282) +
+                 Deleted("D:\\NODE\\NODELIST.275") + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       .gone = {"node/NODELIST.275"},
+       .hosts = kFreeDos,
+       .free_kb = 150},
   };
 }
 
