@@ -3,12 +3,20 @@
 # of TOVREL.ELF, whose image objcopy writes out).
 add_executable(tovrel
   dos_runtime/start.cc
+  dos_runtime/critical_error.cc
+  dos_runtime/devices.cc
+  dos_runtime/environment.cc
+  dos_runtime/exec.cc
+  dos_runtime/find.cc
   dos_runtime/heap.cc
   dos_runtime/string_functions.cc
   dos_runtime/library_hooks.cc
   dos_services/command_line.cc
+  dos_services/dos_device.cc
   dos_services/dos_name.cc
+  dos_services/dos_path.cc
   dos_services/host_services-dos.cc
+  dos_services/stamp_key.cc
   ${driver_sources}
   main.cc)
 target_include_directories(tovrel PRIVATE ${CMAKE_SOURCE_DIR})

@@ -1,9 +1,10 @@
 // Start-up and end of TOVREL.COM. DOS enters at 100h with CS = DS = ES =
-// SS = the PSP's segment and the stack at the top of the segment; the
-// command tail waits at 80h.
+// SS = the PSP's segment; the command tail waits at 80h.
 #include <cstdint>
 
+#include "dos_runtime/critical_error.h"
 #include "dos_runtime/int21.h"
+#include "dos_services/command_line.h"
 
 extern "C" char __bss_start[], __bss_end[];
 extern "C" void (*__init_array_start[])();
@@ -14,14 +15,48 @@ extern "C" int ProgramMain(int argc, char** argv) asm("main");
 
 extern "C" [[noreturn]] void TovrelStart();
 
-// The code is 32-bit code under operand-size prefixes: the upper half of
-// ESP must be 0, and string instructions count upwards.
+// The processor is checked first, with instructions that an 8086 and a
+// 286 run too: FLAGS bits 12 to 15 are always set on an 8086 (and 186) and
+// always clear on a 286 in real mode; a 386 keeps what is written there.
+// The rest is 32-bit code under operand-size prefixes: the upper half of
+// ESP must be 0, and string instructions count upwards. The stack lies
+// below the heap, so that the memory above the heap can be given back
+// while the command processor runs.
 asm(".section .text.start,\"ax\",@progbits\n"
     ".globl _start\n"
+    ".code16\n"
     "_start:\n"
+    "  pushfw\n"
+    "  pushfw\n"
+    "  popw %ax\n"
+    "  andw $0x0fff, %ax\n"
+    "  pushw %ax\n"
+    "  popfw\n"
+    "  pushfw\n"
+    "  popw %ax\n"
+    "  andw $0xf000, %ax\n"
+    "  cmpw $0xf000, %ax\n"
+    "  je 1f\n"
+    "  movw $0xf000, %ax\n"
+    "  pushw %ax\n"
+    "  popfw\n"
+    "  pushfw\n"
+    "  popw %ax\n"
+    "  popfw\n"
+    "  testw $0xf000, %ax\n"
+    "  jnz 2f\n"
+    "1:\n"
+    "  movw $tovrel_not_386, %dx\n"
+    "  movb $0x09, %ah\n"
+    "  int $0x21\n"
+    "  movw $0x4c05, %ax\n"
+    "  int $0x21\n"
+    "tovrel_not_386:\n"
+    "  .ascii \"\\r\\nTOVREL.COM needs a 386 or later\\r\\n$\"\n"
+    ".code16gcc\n"
+    "2:\n"
     "  cld\n"
-    "  movzwl %sp, %esp\n"
-    "  andl $-4, %esp\n"
+    "  movl $__stack_top, %esp\n"
     "  calll TovrelStart\n"
     ".previous\n");
 
@@ -29,50 +64,23 @@ namespace tovrel::dos {
 
 namespace {
 
-// The longest command tail DOS hands over; the rest of the 128 bytes at
-// 80h are its length and its closing carriage return.
-constexpr int kMaxTail = 126;
-
-char tail_text[kMaxTail + 1];
-char* arguments[kMaxTail / 2 + 3];
+char tail_text[kMaxCommandTail + 1];
+char* arguments[kMaxCommandTail / 2 + 3];
 char program_name[] = "TOVREL";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Blanks and tabs separate arguments; a double-quoted stretch belongs to
-// one argument, without its quotes. Split in place.
 int SplitTail() {
   const volatile uint8_t* tail = reinterpret_cast<uint8_t*>(0x80);
-  int size = tail[0];
-  if (size > kMaxTail) size = kMaxTail;
-  for (int i = 0; i < size; ++i) tail_text[i] = static_cast<char>(tail[1 + i]);
+  size_t size = tail[0];
+  if (size > kMaxCommandTail) size = kMaxCommandTail;
+  for (size_t i = 0; i < size; ++i)
+    tail_text[i] = static_cast<char>(tail[1 + i]);
   // The tail ends at its carriage return, whatever its length byte says.
-  int end = 0;
+  size_t end = 0;
   while (end < size && tail_text[end] != '\r') ++end;
-
-  int argc = 0;
-  arguments[argc++] = program_name;
-  int in = 0;
-  while (true) {
-    while (in < end && IsBlank(tail_text[in])) ++in;
-    if (in >= end) break;
-    char* word = tail_text + in;
-    char* out = word;
-    bool quoted = false;
-    for (; in < end && (quoted || !IsBlank(tail_text[in])); ++in) {
-      if (tail_text[in] == '"')
-        quoted = !quoted;
-      else
-        *out++ = tail_text[in];
-    }
-    // The separator, or the byte behind the tail, takes the terminator:
-    // `out` never passes `in`.
-    ++in;
-    *out = '\0';
-    arguments[argc++] = word;
-  }
+  size_t argc = 1 + SplitCommandTail(tail_text, end, arguments + 1);
+  arguments[0] = program_name;
   arguments[argc] = nullptr;
-  return argc;
+  return static_cast<int>(argc);
 }
 
 // A .COM owns all free memory when it starts; give back everything past
@@ -112,6 +120,7 @@ extern "C" __attribute__((used)) void TovrelStart() {
   for (char* p = __bss_start; p != __bss_end; ++p)
     *static_cast<volatile char*>(p) = 0;
   ShrinkToOneSegment();
+  InstallErrorHandlers();
   for (void (**ctor)() = __init_array_start; ctor != __init_array_end; ++ctor)
     (*ctor)();
   int argc = SplitTail();

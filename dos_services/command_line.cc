@@ -1,5 +1,7 @@
 #include "dos_services/command_line.h"
 
+#include "dos_services/refusal.h"
+
 namespace tovrel {
 
 namespace {
@@ -45,12 +47,34 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
   return words;
 }
 
+size_t SplitCommandTail(char* text, size_t size, char** words) {
+  size_t count = 0;
+  size_t in = 0;
+  while (true) {
+    while (in < size && IsBlank(text[in])) ++in;
+    if (in >= size) break;
+    char* word = text + in;
+    char* out = word;
+    bool quoted = false;
+    for (; in < size && (quoted || !IsBlank(text[in])); ++in) {
+      if (text[in] == '"')
+        quoted = !quoted;
+      else
+        *out++ = text[in];
+    }
+    // `out` never passes `in`, so the separator takes the terminator.
+    ++in;
+    *out = '\0';
+    words[count++] = word;
+  }
+  return count;
+}
+
 bool PrepareCopyCommand(const CopyCommand& command, const QuoteRule& rule,
                         std::string* handed, std::string* why) {
   for (const std::string* path : {&command.source, &command.destination}) {
     if (!CanPass(*path, rule)) {
-      *why =
-          "\nThe name " + *path + " cannot be passed to the command processor";
+      *why = WhyCannotBePassed(*path);
       return false;
     }
   }

@@ -7,16 +7,38 @@ namespace {
 
 using Words = std::vector<std::string>;
 
+// One table for both splits: the bundled command processor's and the one
+// that TOVREL.COM's start-up runs over its command tail.
 TEST(CommandLineTest, Split) {
-  EXPECT_EQ(SplitCommandLine("copy A B"), (Words{"copy", "A", "B"}));
-  EXPECT_EQ(SplitCommandLine("  copy\tA   B  "), (Words{"copy", "A", "B"}));
-  EXPECT_EQ(SplitCommandLine("copy \"C:\\my dir\\A\" B"),
-            (Words{"copy", "C:\\my dir\\A", "B"}));
-  EXPECT_EQ(SplitCommandLine("copy a\"b c\"d"), (Words{"copy", "ab cd"}));
-  EXPECT_EQ(SplitCommandLine("copy \"\""), (Words{"copy", ""}));
-  EXPECT_EQ(SplitCommandLine("copy A&B.TXT %X% !Y! ^"),
-            (Words{"copy", "A&B.TXT", "%X%", "!Y!", "^"}));
-  EXPECT_EQ(SplitCommandLine(""), Words{});
+  struct Case {
+    std::string line;
+    Words words;
+  } cases[] = {
+      {"copy A B", {"copy", "A", "B"}},
+      {"  copy\tA   B  ", {"copy", "A", "B"}},
+      {"copy \"C:\\my dir\\A\" B", {"copy", "C:\\my dir\\A", "B"}},
+      {"copy a\"b c\"d", {"copy", "ab cd"}},
+      {"copy \"\"", {"copy", ""}},
+      {"copy A&B.TXT %X% !Y! ^", {"copy", "A&B.TXT", "%X%", "!Y!", "^"}},
+      {"", {}},
+      {" \t ", {}},
+      {"\"", {""}},
+      {"a \"b  c", {"a", "b  c"}},
+      {"\"\"\"\" x\"\"", {"", "x"}},
+      {"a b c d e f g h", {"a", "b", "c", "d", "e", "f", "g", "h"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
+
+    // In place, in a buffer exactly as long as the tail and its one byte
+    // behind, as the start-up has it; the sanitizers see any overrun.
+    std::vector<char> text(c.line.begin(), c.line.end());
+    text.push_back('\r');
+    std::vector<char*> words(c.line.size() / 2 + 1);
+    size_t count = SplitCommandTail(text.data(), c.line.size(), words.data());
+    ASSERT_LE(count, words.size()) << c.line;
+    EXPECT_EQ(Words(words.begin(), words.begin() + count), c.words) << c.line;
+  }
 }
 
 TEST(CommandLineTest, PrepareCopyCommand) {
@@ -43,7 +65,7 @@ TEST(CommandLineTest, PrepareCopyCommand) {
       {&kAlways, "Z:\\IN\\A.TXT", "Z:\\NO\nDE", nullptr},
   };
   for (const Case& c : cases) {
-    CopyCommand command{"", c.source, c.destination};
+    CopyCommand command{"", c.source, c.destination, ""};
     std::string handed, why;
     bool ok = PrepareCopyCommand(command, *c.rule, &handed, &why);
     if (c.handed == nullptr) {

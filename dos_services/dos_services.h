@@ -27,12 +27,15 @@ struct FindRecord {
   char name[kMaxDosName + 1] = {};
 };
 
-// A copy command as the driver shows it, with the two paths it names, so
-// that a host can hand them on without splitting the text again.
+// The copy of one run, formed once before anything is deleted: the command
+// as the driver shows it, the two paths it names (so that a host can hand
+// them on without splitting the text again), and the file in the
+// destination directory that the copy makes or replaces.
 struct CopyCommand {
   std::string text;
   std::string source;
   std::string destination;
+  std::string target;
 };
 
 // How a search began: a match, none (the directory may be missing too),
@@ -58,15 +61,18 @@ class DosServices {
   // tell.
   virtual bool CurrentDirectory(char drive, std::string* out) = 0;
 
-  // Gets everything ready to hand the command to the command processor:
-  // finds the program and builds what it is handed. False when the command
-  // cannot be handed over, with `why` holding the line to show (or empty);
-  // this is known before anything is deleted.
+  // Vets the copy and gets everything ready to hand it to the command
+  // processor: finds the program and builds what it is handed. False when
+  // the copy cannot happen, with `why` holding the line to show (or
+  // empty); the driver asks before anything is deleted.
   virtual bool PrepareCommandProcessor(const CopyCommand& command,
                                        std::string* why) = 0;
   // Runs the prepared command and waits: its status, 0 for success, -1 when
   // the command processor could not be started.
   virtual int RunCommandProcessor() = 0;
+  // After a status of 0: whether the copy is there. A command processor
+  // may report success for a copy that it could not make.
+  virtual bool CopyArrived() = 0;
 
   virtual void Print(std::string_view text) = 0;
   virtual void Flush() = 0;

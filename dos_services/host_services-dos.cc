@@ -3,52 +3,48 @@
 #include <cstdint>
 #include <string>
 
+#include "dos_runtime/critical_error.h"
+#include "dos_runtime/devices.h"
+#include "dos_runtime/environment.h"
+#include "dos_runtime/exec.h"
+#include "dos_runtime/find.h"
 #include "dos_runtime/int21.h"
 #include "dos_services/command_line.h"
+#include "dos_services/copy_check.h"
+#include "dos_services/dos_device.h"
+#include "dos_services/dos_path.h"
 #include "dos_services/dos_services.h"
-#include "driver/join_path.h"
+#include "dos_services/refusal.h"
 
 namespace tovrel {
 
 namespace {
 
+using dos::FindArea;
 using dos::Int21;
 using dos::Near;
 using dos::Registers;
 
-// The find-first data area as the kernel fills it.
-struct __attribute__((packed)) TransferArea {
-  uint8_t state[21];  // the kernel's own, kept between the calls
-  uint8_t attributes;
-  uint16_t time;
-  uint16_t date;
-  uint32_t size;
-  char name[13];
-};
-static_assert(sizeof(TransferArea) == 43);
-
 class DosSearch : public SearchState {
  public:
-  TransferArea area = {};
+  FindArea area = {};
 };
 
-// 4Eh (find first, with a mask) or 4Fh (find next); the transfer area is
-// set before every call, since COMMAND.COM and other searches move it.
-bool Search(uint8_t function, const char* mask, int attributes,
-            TransferArea* area) {
-  Registers r;
-  r.ax = 0x1A00;
-  r.dx = Near(area);
-  Int21(&r);
-  r = {};
-  r.ax = static_cast<uint16_t>(function << 8);
-  r.cx = static_cast<uint16_t>(attributes);
-  r.dx = Near(mask);
-  Int21(&r);
-  return !r.carry;
+// A file named like a device is no file: the kernel opens the device for
+// it (and reports devices in a search of their own names).
+bool IsDevice(std::string_view path) {
+  char name[8];
+  return DeviceName(path, name) &&
+         (IsStandardDevice(name) || dos::IsInstalledDevice(name));
 }
 
-void Fill(const TransferArea& area, FindRecord* record) {
+// The next entry that is not a device; 0 or the DOS error.
+uint16_t SkipDevices(uint16_t error, FindArea* area) {
+  while (error == 0 && IsDevice(area->name)) error = dos::FindNextFile(area);
+  return error;
+}
+
+void Fill(const FindArea& area, FindRecord* record) {
   record->time = area.time;
   record->date = area.date;
   size_t i = 0;
@@ -57,138 +53,29 @@ void Fill(const TransferArea& area, FindRecord* record) {
   record->name[i] = '\0';
 }
 
-bool Exists(const std::string& path) {
+// Get attributes (43h): false when nothing is there.
+bool GetAttributes(const std::string& path, uint16_t* attributes) {
   Registers r;
-  r.ax = 0x4300;  // get attributes
+  r.ax = 0x4300;
   r.dx = Near(path.c_str());
   Int21(&r);
+  *attributes = r.cx;
   return !r.carry;
 }
 
+constexpr uint16_t kVolumeOrDirectory = 0x18;
+constexpr int kDirectories = 0x10;
+
 bool IsFullPath(std::string_view path) {
-  return path.size() >= 3 && path[1] == ':' &&
-         (path[2] == '\\' || path[2] == '/');
+  return path.size() >= 3 && path[1] == ':' && IsDosSeparator(path[2]);
 }
 
-// The environment block, whose segment the PSP holds at 2Ch: NAME=VALUE
-// strings, each closed by a 0, the last one by a second 0.
-uint16_t EnvironmentSegment() {
-  return *reinterpret_cast<volatile uint16_t*>(0x2C);
-}
-
-constexpr uint16_t kMaxEnvironment = 0x8000;
-
-// Calls `each(offset, length)` for every string of the block.
-template <typename Each>
-void ForEachSetting(uint16_t segment, Each each) {
-  uint16_t at = 0;
-  while (at < kMaxEnvironment && dos::PeekFar(segment, at) != 0) {
-    uint16_t length = 0;
-    while (at + length < kMaxEnvironment &&
-           dos::PeekFar(segment, static_cast<uint16_t>(at + length)) != 0)
-      ++length;
-    each(at, length);
-    at = static_cast<uint16_t>(at + length + 1);
-  }
-}
-
-bool SettingIs(uint16_t segment, uint16_t at, uint16_t length,
-               std::string_view name) {
-  if (length <= name.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (dos::PeekFar(segment, static_cast<uint16_t>(at + i)) != name[i])
-      return false;
-  return dos::PeekFar(segment, static_cast<uint16_t>(at + name.size())) == '=';
-}
-
-bool GetEnvironment(std::string_view name, std::string* value) {
-  uint16_t segment = EnvironmentSegment();
-  if (segment == 0) return false;
-  bool found = false;
-  ForEachSetting(segment, [&](uint16_t at, uint16_t length) {
-    if (found || !SettingIs(segment, at, length, name)) return;
-    value->clear();
-    for (uint16_t i = static_cast<uint16_t>(name.size() + 1); i < length; ++i)
-      *value += static_cast<char>(dos::PeekFar(segment, at + i));
-    found = true;
-  });
-  return found;
-}
-
-// The command processor's environment: ours with COPYCMD=/Y, so that copy
-// never stops to ask before overwriting. A DOS memory block, freed after
-// the run; 0 (the child gets our own) when there is none to spare.
-uint16_t MakeChildEnvironment() {
-  static constexpr char kCopyCmd[] = "COPYCMD=/Y";
-  uint16_t parent = EnvironmentSegment();
-  uint32_t size = sizeof kCopyCmd + 1;
-  if (parent != 0) {
-    ForEachSetting(parent,
-                   [&](uint16_t, uint16_t length) { size += length + 1u; });
-  }
-  Registers r;
-  r.ax = 0x4800;  // allocate memory
-  r.bx = static_cast<uint16_t>((size + 15) / 16);
-  Int21(&r);
-  if (r.carry) return 0;
-  uint16_t child = r.ax;
-  uint16_t out = 0;
-  auto put = [&](uint8_t c) { dos::PokeFar(child, out++, c); };
-  if (parent != 0) {
-    ForEachSetting(parent, [&](uint16_t at, uint16_t length) {
-      if (SettingIs(parent, at, length, "COPYCMD")) return;
-      for (uint16_t i = 0; i < length; ++i)
-        put(dos::PeekFar(parent, static_cast<uint16_t>(at + i)));
-      put(0);
-    });
-  }
-  for (char c : kCopyCmd) put(static_cast<uint8_t>(c));
-  put(0);
-  return child;
-}
-
-void FreeMemory(uint16_t segment) {
-  uint16_t ax = 0x4900;
-  asm volatile(
-      "pushw %%es\n\t"
-      "movw %%bx, %%es\n\t"
-      "int $0x21\n\t"
-      "popw %%es"
-      : "+a"(ax)
-      : "b"(segment)
-      : "memory", "cc");
-}
-
-struct __attribute__((packed)) ExecBlock {
-  uint16_t environment;
-  uint16_t tail_offset, tail_segment;
-  uint16_t fcb1_offset, fcb1_segment;
-  uint16_t fcb2_offset, fcb2_segment;
-};
-
-// Where EXEC's caller keeps its stack pointer: some DOS versions return
-// from EXEC with every register but CS:IP changed.
-__attribute__((used)) uint32_t exec_stack asm("tovrel_exec_stack");
-
-// 4B00h: loads and runs `program` and waits for it. False when it could
-// not be started.
-bool Exec(const char* program, ExecBlock* block) {
-  uint32_t ax = 0x4B00, bx = Near(block), dx = Near(program);
-  bool failed;
-  asm volatile(
-      "pushl %%ebp\n\t"
-      "movl %%esp, %%cs:tovrel_exec_stack\n\t"
-      "int $0x21\n\t"
-      "movw %%cs, %%bp\n\t"
-      "movw %%bp, %%ss\n\t"  // no interrupt before the next instruction
-      "movl %%cs:tovrel_exec_stack, %%esp\n\t"
-      "movw %%bp, %%ds\n\t"
-      "movw %%bp, %%es\n\t"
-      "popl %%ebp"
-      : "+a"(ax), "+b"(bx), "+d"(dx), "=@ccc"(failed)
-      :
-      : "ecx", "esi", "edi", "memory");
-  return !failed;
+FileState StateOf(const std::string& path) {
+  FindArea area = {};
+  FileState state;
+  if (dos::FindFirstFile(path.c_str(), 0, &area) != 0) return state;
+  state = {true, area.date, area.time, area.size};
+  return state;
 }
 
 class DosHostServices : public DosServices {
@@ -198,8 +85,18 @@ class DosHostServices : public DosServices {
     record->search.reset();
     auto search = std::make_unique<DosSearch>();
     std::string path(mask);
-    if (!Search(0x4E, path.c_str(), attributes, &search->area))
-      return Found::kNone;
+    dos::TakeCriticalError();
+    uint16_t error =
+        SkipDevices(dos::FindFirstFile(path.c_str(), attributes, &search->area),
+                    &search->area);
+    if (error != 0) {
+      // Anything but "nothing there" (a drive without a disk, a failed
+      // read) says nothing of what the directory holds.
+      bool none = !dos::TakeCriticalError() &&
+                  (error == dos::kFileNotFound || error == dos::kPathNotFound ||
+                   error == dos::kNoMoreFiles);
+      return none ? Found::kNone : Found::kDenied;
+    }
     Fill(search->area, record);
     record->search = std::move(search);
     return Found::kMatch;
@@ -207,7 +104,9 @@ class DosHostServices : public DosServices {
 
   bool FindNext(FindRecord* record) override {
     auto* search = static_cast<DosSearch*>(record->search.get());
-    if (search == nullptr || !Search(0x4F, "", 0, &search->area)) return false;
+    if (search == nullptr ||
+        SkipDevices(dos::FindNextFile(&search->area), &search->area) != 0)
+      return false;
     Fill(search->area, record);
     return true;
   }
@@ -246,56 +145,65 @@ class DosHostServices : public DosServices {
   bool PrepareCommandProcessor(const CopyCommand& command,
                                std::string* why) override {
     // COMMAND.COM knows no quotes: a blank would split a path, and these
-    // are redirection, concatenation or separators to it. No DOS name
-    // holds any of them.
-    static constexpr QuoteRule kRule = {"\" <>|+,;=", true, false};
+    // are redirection, concatenation or separators to it; FreeCOM expands
+    // "%" even in a /C command. No DOS name holds any of them, nor "[",
+    // "]" or a wildcard (DOSBox shows such host names as they are).
+    static constexpr QuoteRule kRule = {"\" <>|+,;=%[]?*", true, false};
     std::string handed;
     if (!PrepareCopyCommand(command, kRule, &handed, why)) return false;
+    // The source is a found name, never a device's.
+    const std::string& destination = command.destination;
+    if (IsDevice(destination)) {
+      *why = WhyDevice(destination);
+      return false;
+    }
+    // The copy goes into an existing directory or over an existing file;
+    // into nothing it would make a file of the directory's name.
+    target_ = command.target;
+    uint16_t attributes;
+    FindArea area;
+    uint16_t error = dos::FindFirstFile(
+        JoinInDirectory(destination, "*.*").c_str(), kDirectories, &area);
+    if (error == dos::kPathNotFound) {
+      if (!GetAttributes(destination, &attributes) ||
+          (attributes & kVolumeOrDirectory) != 0) {
+        *why = WhyNoDirectory(destination);
+        return false;
+      }
+      target_ = destination;
+    }
     // "/" separates for the kernel but starts a switch for COMMAND.COM.
     for (char& c : handed)
       if (c == '/') c = '\\';
-    why->clear();
 
     Registers r;
     r.ax = 0x3700;  // the switch character, "/" unless changed
     Int21(&r);
     char switch_char = (r.ax & 0xFF) == 0 ? static_cast<char>(r.dx) : '/';
-    std::string tail = {switch_char, 'C', ' '};
-    tail += handed;
-    // The tail's 128 bytes hold its length, at most 126 characters and a
-    // carriage return: a command of more than 123 characters cannot go.
-    if (tail.size() > kMaxTail) return false;
-    if (!FindCommandProcessor()) return false;
-    tail_.assign(1, static_cast<char>(tail.size()));
-    tail_ += tail;
+    // EXEC takes the tail behind its length, closed by a carriage return.
+    tail_ = {'\0', switch_char, 'C', ' '};
+    tail_ += handed;
+    size_t size = tail_.size() - 1;
+    if (size > kMaxCommandTail) {
+      *why = WhyTooLong();
+      return false;
+    }
+    tail_[0] = static_cast<char>(size);
     tail_ += '\r';
     source_ = command.source;
-    destination_ = command.destination;
-    return true;
+    return FindCommandProcessor(why);
   }
 
   int RunCommandProcessor() override {
-    // COMMAND.COM reports 0 for a copy that went wrong all the same, so
-    // the target is looked at afterwards against the source as it is now.
-    TransferArea source = {};
-    bool have_source = Search(0x4E, source_.c_str(), 0, &source);
+    // COMMAND.COM reports 0 for a copy that went wrong all the same: the
+    // target is looked at afterwards against what it was just before.
+    source_before_ = StateOf(source_);
+    target_before_ = StateOf(target_);
+    return dos::RunChild(program_.c_str(), tail_.c_str());
+  }
 
-    uint16_t ours = dos::OurSegment();
-    ExecBlock block = {};
-    block.environment = MakeChildEnvironment();
-    block.tail_offset = Near(tail_.data());
-    block.fcb1_offset = 0x5C;
-    block.fcb2_offset = 0x6C;
-    block.tail_segment = block.fcb1_segment = block.fcb2_segment = ours;
-    bool started = Exec(program_.c_str(), &block);
-    if (block.environment != 0) FreeMemory(block.environment);
-    if (!started) return -1;
-
-    Registers r;
-    r.ax = 0x4D00;  // exit code in AL, how it ended in AH
-    Int21(&r);
-    if (r.ax != 0) return r.ax;
-    return have_source && CopyArrived(source) ? 0 : -1;
+  bool CopyArrived() override {
+    return CopyArrivedAt(source_before_, target_before_, StateOf(target_));
   }
 
   void Print(std::string_view text) override {
@@ -316,52 +224,54 @@ class DosHostServices : public DosServices {
   void Flush() override {}
 
  private:
-  static constexpr size_t kMaxTail = 126;
+  // A file that EXEC can load: not a directory, a volume label, a device
+  // or a wildcard, which get attributes would take as well.
+  bool IsProgram(const std::string& path) {
+    uint16_t attributes;
+    return path.find_first_of("?*") == std::string::npos && !IsDevice(path) &&
+           GetAttributes(path, &attributes) &&
+           (attributes & kVolumeOrDirectory) == 0;
+  }
 
   // COMSPEC, a full path; else COMMAND.COM along PATH. Never the working
   // directory, which may hold a program from anywhere.
-  bool FindCommandProcessor() {
-    std::string comspec;
-    if (GetEnvironment("COMSPEC", &comspec) && !comspec.empty()) {
-      program_ = comspec;
-      return IsFullPath(program_) && Exists(program_);
+  bool FindCommandProcessor(std::string* why) {
+    if (dos::GetEnvironment("COMSPEC", &program_) && !program_.empty()) {
+      if (!IsFullPath(program_)) {
+        *why = WhyNoCommandProcessor();
+        return false;
+      }
+      uint16_t attributes;
+      if (!IsProgram(program_)) {
+        *why = GetAttributes(program_, &attributes) ? WhyNotAProgram(program_)
+                                                    : WhyNoCommandProcessor();
+        return false;
+      }
+      return true;
     }
     std::string path;
-    if (!GetEnvironment("PATH", &path)) return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-      size_t end = path.find(';', start);
-      if (end == std::string::npos) end = path.size();
-      std::string_view dir = std::string_view(path).substr(start, end - start);
-      start = end + 1;
-      if (!IsFullPath(dir)) continue;
-      program_ = JoinPath(dir, "COMMAND.COM");
-      if (Exists(program_)) return true;
+    if (dos::GetEnvironment("PATH", &path)) {
+      size_t start = 0;
+      while (start <= path.size()) {
+        size_t end = path.find(';', start);
+        if (end == std::string::npos) end = path.size();
+        std::string_view dir(path.data() + start, end - start);
+        start = end + 1;
+        if (!IsFullPath(dir)) continue;
+        program_ = JoinPath(dir, "COMMAND.COM");
+        if (IsProgram(program_)) return true;
+      }
     }
-    return false;
-  }
-
-  // Whether the copy's target, in the destination directory or the
-  // destination itself, is now the source's size and at least as new. A
-  // copy keeps the source's date and time (some give it the time of the
-  // copy instead); what a failed copy leaves is missing, cut short, or
-  // the older file that the destination check found.
-  bool CopyArrived(const TransferArea& source) {
-    for (const std::string& target :
-         {JoinInDirectory(destination_, source.name), destination_}) {
-      TransferArea found = {};
-      if (target.empty() || !Search(0x4E, target.c_str(), 0, &found)) continue;
-      bool as_new = found.date > source.date ||
-                    (found.date == source.date && found.time >= source.time);
-      if (as_new && found.size == source.size) return true;
-    }
+    *why = WhyNoCommandProcessor();
     return false;
   }
 
   std::string program_;
   std::string tail_;
   std::string source_;
-  std::string destination_;
+  std::string target_;
+  FileState source_before_;
+  FileState target_before_;
 };
 
 }  // namespace

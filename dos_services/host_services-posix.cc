@@ -161,6 +161,9 @@ class PosixServices : public DosServices {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
   }
 
+  // The bundled command processor reports a failed copy itself.
+  bool CopyArrived() override { return true; }
+
   void Print(std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stdout);
   }

@@ -11,6 +11,7 @@
 #include "dos_services/dos_services.h"
 #include "dos_services/host_text-win32.h"
 #include "dos_services/match_list.h"
+#include "dos_services/refusal.h"
 #include "dos_services/windows_name.h"
 
 namespace tovrel {
@@ -204,16 +205,15 @@ class WindowsServices : public DosServices {
         case HostPathError::kNone:
           break;
         case HostPathError::kNoCurrentDirectory:
-          *why = "\nThe current directory has no DOS name";
+          *why = WhyNoDosCurrentDirectory();
           return false;
         case HostPathError::kNoHostName:
-          *why = "\nThe name " + *path +
-                 " cannot be passed to the command processor";
+          *why = WhyCannotBePassed(*path);
           return false;
       }
       // copy would read or write the device, for ever or for nothing.
       if (IsDevice(host_path)) {
-        *why = "\n" + *path + " names a device, not a file";
+        *why = WhyDevice(*path);
         return false;
       }
     }
@@ -258,6 +258,8 @@ class WindowsServices : public DosServices {
     CloseHandle(process.hProcess);
     return int(code);
   }
+
+  bool CopyArrived() override { return true; }
 
   void Print(std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -32,6 +32,7 @@ int PurgeAndCopy(Run* run) {
   CopyCommand command;
   command.source = JoinPath(run->source_dir, run->newest_name);
   command.destination = run->destination;
+  command.target = JoinInDirectory(run->destination, run->newest_name);
   command.text = "copy " + command.source + " " + command.destination;
   // Whatever keeps the copy from being handed over is known now, and a run
   // that cannot copy must not delete what the copy was to replace.
@@ -44,8 +45,13 @@ int PurgeAndCopy(Run* run) {
   dos->Print("\n");
   dos->Flush();
 
-  if (ready && dos->RunCommandProcessor() == 0) return 0;
-  if (!ready) dos->Print(why);
+  if (!ready) {
+    dos->Print(why);
+  } else if (dos->RunCommandProcessor() == 0) {
+    if (dos->CopyArrived()) return 0;
+    dos->Print("\nNot copied: ");
+    dos->Print(command.target);
+  }
   dos->Print("\nCouldn't load command processor\n");
   return 4;
 }

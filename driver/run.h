@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "dos_services/dos_services.h"
-#include "driver/join_path.h"
-#include "driver/stamp_key.h"
+#include "dos_services/dos_path.h"
+#include "dos_services/stamp_key.h"
 
 namespace tovrel {
 

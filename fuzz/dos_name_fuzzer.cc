@@ -7,7 +7,7 @@
 
 #include "dos_services/dos_name.h"
 #include "dos_services/packed_time.h"
-#include "driver/stamp_key.h"
+#include "dos_services/stamp_key.h"
 
 using namespace tovrel;
 

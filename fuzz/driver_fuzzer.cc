@@ -45,6 +45,8 @@ class Harness : public DosServices {
     if (!prepared_) std::abort();
     return status_;
   }
+  bool CopyArrived() override { return true; }
+
   void Print(std::string_view text) override { out += text; }
   void Flush() override {}
   std::string out;

@@ -357,8 +357,11 @@ class FreeDosRun {
         if (added) b.Put("::/", {e});
       }
       batch += "d:\r\ncd \\" + DosPath(s.cwd) + "\r\n";
-      for (const auto& [name, value] : s.env)
+      // A setting of the row's own, put back afterwards.
+      for (const auto& [name, value] : s.env) {
+        batch += "set T_" + name + "=%" + name + "%\r\n";
         batch += "set " + name + "=" + value + "\r\n";
+      }
       // Redirections first: a lone ' on a line would take a > after it
       // for text.
       batch += ">c:\\out\\" + n + ".txt ";
@@ -377,7 +380,10 @@ class FreeDosRun {
         batch += ":l" + std::to_string(level) + "\r\n>c:\\out\\" + n +
                  ".el echo " + std::to_string(level) + "\r\ngoto end\r\n";
       batch += ":end\r\n";
-      for (const auto& [name, value] : s.env) batch += "set " + name + "=\r\n";
+      for (const auto& [name, value] : s.env) {
+        batch += "set " + name + "=%T_" + name + "%\r\n";
+        batch += "set T_" + name + "=\r\n";
+      }
       batch += "c:\r\n";
       Spill(root_ / "row.bat", batch);
       Tool({"mcopy", "-i", c_.At(), root_ / "row.bat", "::B/" + n + ".BAT"});

@@ -428,7 +428,8 @@ std::vector<Scenario> Scenarios() {
        .screen = scan_in + Check("D:\\NODES", src282) +
                  Calling("copy " + src282 + " D:\\NODES") + kCopied,
        .errorlevel = 0,
-       .after = {{"NODES", "282"}}},
+       .after = {{"NODES", "282"}},
+       .hosts = kNotDos},  // TOVREL.COM refuses it
 
       // A destination named without a directory part is the current
       // directory, for the check and the purge as for the copy.
@@ -912,6 +913,7 @@ std::vector<Scenario> Scenarios() {
        .args = {long_mask, dos_dest124, "-r"},
        .screen = Scan(dos_src, "NODELIST.*") + Check(dos_dest124, dos_src282) +
                  Calling("copy " + dos_src282 + " " + dos_dest124) +
+                 "\nThe copy command is too long for the command processor" +
                  kCouldNotLoad,
        .errorlevel = 4,
        .after = {{dest124 + "/NODELIST.275", "275"}},
@@ -941,12 +943,104 @@ std::vector<Scenario> Scenarios() {
        .setup = {kNew282},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\no\\node"},
        .screen = scan_in + Check("D:\\NO\\NODE", src282) +
-                 Calling("copy " + src282 + " D:\\NO\\NODE") + kAny +
-                 kCouldNotLoad,
+                 Calling("copy " + src282 + " D:\\NO\\NODE") +
+                 "\nThe directory D:\\NO\\NODE does not exist" + kCouldNotLoad,
        .errorlevel = 4,
        .gone = {"no"},
        .hosts = kDosOnly},
 
+      // DOS: what TOVREL.COM refuses before anything is deleted, and how it
+      // tells a copy that happened from one that did not.
+      {.name = "DOS device names in the source and the purge are not seen",
+       .setup = {kNew282,
+                 {"mail/in/aux.282", "aux", T(2024, 2, 1)},
+                 {"mail/in/clock$.282", "clock", T(2024, 3, 1)},
+                 {"mail/in/com1.282", "com1", T(2024, 4, 1)},
+                 {"node/nul.282", "old nul", T(2023, 1, 1)},
+                 {"node/lpt1.282", "old lpt1", T(2023, 1, 1)}},
+       .args = {"d:\\mail\\in\\*.282", "d:\\node", "-r"},
+       .screen =
+           Scan("D:\\MAIL\\IN", "*.282") + check_node + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282"},
+                 {"node/nul.282", "old nul"},
+                 {"node/lpt1.282", "old lpt1"}},
+       .hosts = kDosOnly},
+      {.name = "DOS mask naming a device matches nothing",
+       .setup = {{"in/con.282", "con", T(2024, 2, 1)}, Dir("node")},
+       .args = {"d:\\in\\con.*", "d:\\node"},
+       .screen = Scan("D:\\IN", "CON.*") + NoMatch("D:\\IN\\CON.*"),
+       .errorlevel = 3,
+       .gone = {"node/CON"},
+       .hosts = kDosOnly},
+      {.name = "DOS device as destination is refused, nothing deleted",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\clock$.x", "-r"},
+       .screen = scan_in + Check("D:\\NODE\\CLOCK$.X", src282) +
+                 Calling("copy " + src282 + " D:\\NODE\\CLOCK$.X") +
+                 "\nD:\\NODE\\CLOCK$.X names a device, not a file" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .hosts = kDosOnly},
+      {.name = "DOS percent sign in a path is refused, nothing deleted",
+       .setup = {kNew282, {"no%de/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\no%de", "-r"},
+       .screen = scan_in + Check("D:\\NO%DE", src282) +
+                 Calling("copy " + src282 + " D:\\NO%DE") +
+                 "\nThe name D:\\NO%DE cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"no%de/NODELIST.275", "275"}},
+       .hosts = kDosOnly},
+      {.name = "DOS bracket in a path is refused",
+       .setup = {kNew282, Dir("no[de")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\no[de"},
+       .screen = scan_in + Check("D:\\NO[DE", src282) +
+                 Calling("copy " + src282 + " D:\\NO[DE") +
+                 "\nThe name D:\\NO[DE cannot be passed to the command "
+                 "processor" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .gone = {"no[de/NODELIST.282"},
+       .hosts = kDosOnly},
+      {.name = "DOS destination that does not exist is refused",
+       .setup = {kNew282},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes"},
+       .screen = scan_in + Check("D:\\NODES", src282) +
+                 Calling("copy " + src282 + " D:\\NODES") +
+                 "\nThe directory D:\\NODES does not exist" + kCouldNotLoad,
+       .errorlevel = 4,
+       .gone = {"NODES"},
+       .hosts = kDosOnly},
+      {.name = "DOS destination typed as a directory that does not exist",
+       .setup = {kNew282},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodx\\"},
+       .screen = scan_in + Check("D:\\NODX\\", src282) +
+                 Calling("copy " + src282 + " D:\\NODX") +
+                 "\nThe directory D:\\NODX does not exist" + kCouldNotLoad,
+       .errorlevel = 4,
+       .gone = {"NODX"},
+       .hosts = kDosOnly},
+      {.name = "DOS destination that is a file is copied over",
+       .setup = {kNew282, {"NODES", "old", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes"},
+       .screen = scan_in + Check("D:\\NODES", src282) +
+                 Calling("copy " + src282 + " D:\\NODES") + kCopied,
+       .errorlevel = 0,
+       .after = {{"NODES", "282"}},
+       .hosts = kDosOnly},
+      // DOSBox stamps a copy with the time of copying, earlier than this
+      // source's date.
+      {.name = "DOS copy of a source dated in the future is done",
+       .setup = {{"mail/in/NODELIST.282", "282", T(2099, 1, 8)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282"}},
+       .hosts = kDosOnly},
       // FreeDOS: a FAT disk made entry by entry, floppy drives, memory.
       {.name = "tie goes to the later entry in the directory",
        .setup = {{"in/C.TXT", "c"},
@@ -999,6 +1093,38 @@ std::vector<Scenario> Scenarios() {
        .gone = {"node/NODELIST.275"},
        .hosts = kFreeDos,
        .free_kb = 150},
+      // These change COMSPEC and PATH, which the runner clears afterwards:
+      // they come last.
+      {.name = "DOS COMSPEC naming a directory is refused, nothing deleted",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}, Dir("shell")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nThe command processor D:\\SHELL is not a program" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .env = {{"COMSPEC", "D:\\SHELL"}},
+       .hosts = kDosOnly},
+      {.name = "DOS COMSPEC naming a drive root is refused",
+       .setup = {kNew282, Dir("node")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nThe command processor D:\\ is not a program" +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .gone = {"node/NODELIST.282"},
+       .env = {{"COMSPEC", "D:\\"}},
+       .hosts = kDosOnly},
+      {.name = "DOS directory called COMMAND.COM on PATH is no program",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}, Dir("bin/COMMAND.COM")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node +
+                 "\nNo command processor found" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .env = {{"COMSPEC", ""}, {"PATH", "D:\\BIN"}},
+       .hosts = kDosOnly},
   };
 }
 

@@ -3,12 +3,14 @@ include(GoogleTest)
 # built programs on scratch trees.
 add_executable(unit_tests
   dos_services/dos_name_test.cc
+  dos_services/dos_path_test.cc
   dos_services/packed_time_test.cc
   dos_services/dos_view_test.cc
   dos_services/command_line_test.cc
+  dos_services/dos_device_test.cc
+  dos_services/copy_check_test.cc
   dos_services/windows_name_test.cc
-  driver/join_path_test.cc
-  driver/stamp_key_test.cc
+  dos_services/stamp_key_test.cc
   command/copy_file_test.cc)
 add_library(testing STATIC testing/scratch_dir-posix.cc)
 target_link_libraries(testing PUBLIC dos_services)

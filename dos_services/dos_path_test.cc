@@ -1,4 +1,4 @@
-#include "driver/join_path.h"
+#include "dos_services/dos_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "driver/stamp_key.h"
+#include "dos_services/stamp_key.h"
 
 namespace tovrel {
 
