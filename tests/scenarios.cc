@@ -207,9 +207,7 @@ std::vector<Scenario> Scenarios() {
                  Calling("copy D:\\IN\\C.TXT D:\\NODE") + kCopied,
        .errorlevel = 0,
        .after = {{"NODE", "c"}},
-       // DOSBox gives the host's order; FreeDOS the directory's, here the
-       // order the files were made in.
-       .hosts = kNotDos | kFreeDos},
+       .hosts = kNotDos},  // DOS returns names in the order it keeps them
       {.name = "seconds within one two-second step tie",
        .setup = {{"in/A.TXT", "a", T(2024, 1, 1, 10, 0, 1)},
                  {"in/B.TXT", "b", T(2024, 1, 1, 10, 0, 0)},
@@ -965,7 +963,8 @@ std::vector<Scenario> Scenarios() {
        .after = {{"node/NODELIST.282", "282"},
                  {"node/nul.282", "old nul"},
                  {"node/lpt1.282", "old lpt1"}},
-       .hosts = kDosOnly},
+       // mtools give such names an alias (AUX~1.282) on a FAT disk.
+       .hosts = kDosBox},
       {.name = "DOS mask naming a device matches nothing",
        .setup = {{"in/con.282", "con", T(2024, 2, 1)}, Dir("node")},
        .args = {"d:\\in\\con.*", "d:\\node"},
