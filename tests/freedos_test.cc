@@ -5,29 +5,24 @@
 // itself. A: is a floppy drive without a disk, B: a write-protected
 // floppy. The images are made and read back with mtools.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "testing/run_program.h"
 #include "testing/scratch_dir.h"
+#include "tests/fat_disk.h"
+#include "tests/qemu_monitor.h"
 #include "tests/scenario_check.h"
 #include "tests/scenarios.h"
 
@@ -54,32 +49,10 @@ void Spill(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 std::string DosPath(std::string path) {
   for (char& c : path)
     if (c == '/') c = '\\';
   return path;
-}
-
-// Runs a tool that must succeed. mtools keep DOS stamps as local time:
-// UTC makes them the rows' own.
-// A name without a directory is one of mtools.
-std::string Tool(std::vector<std::string> argv) {
-  if (argv[0].find('/') == std::string::npos)
-    argv[0] = Env("TOVREL_MTOOLS_DIR") + "/" + argv[0];
-  ProgramResult r =
-      RunProgram(argv, "/", {{"MTOOLS_SKIP_CHECK", "1"}, {"TZ", "UTC"}}, 120);
-  if (r.exit_code != 0) {
-    std::string line;
-    for (const std::string& arg : argv) line += arg + " ";
-    throw std::runtime_error(line + "failed: " + r.err);
-  }
-  return r.out;
 }
 
 // The table, built once: one row holds a file of a megabyte.
@@ -104,201 +77,6 @@ std::string BatchArgument(const std::string& arg) {
   return out;
 }
 
-// A FAT file system that mtools reach as "-i <image>@@<offset>".
-struct Fat {
-  std::string image;
-  size_t offset = 0;
-  std::string At() const {
-    return offset ? image + "@@" + std::to_string(offset) : image;
-  }
-};
-
-constexpr int kHeads = 16, kSectors = 63;
-
-// A hard disk of `cylinders` with one active FAT12 partition, its master
-// boot record's code from `mbr` (none: the disk does not boot), its boot
-// sector's code from `boot_sector`.
-Fat MakeHardDisk(const fs::path& image, int cylinders, const std::string& mbr,
-                 const std::string& boot_sector) {
-  const uint32_t total = uint32_t(cylinders) * kHeads * kSectors;
-  const uint32_t start = kSectors, count = total - start;
-  fs::path part = image.string() + ".part";
-  fs::remove(part);
-  Tool({Env("TOVREL_MKFS_FAT"), "-C", part, "-F", "12", "-h",
-        std::to_string(start), "-g",
-        std::to_string(kHeads) + "/" + std::to_string(kSectors), "-D", "0x80",
-        "-i", "12345678", std::to_string(count / 2)});
-  std::string fat = Slurp(part);
-  fs::remove(part);
-  if (!boot_sector.empty()) {
-    // The jump and the code, around mkfs.fat's parameter block.
-    std::string code = Slurp(boot_sector);
-    fat.replace(0, 3, code, 0, 3);
-    fat.replace(0x3e, 0x200 - 0x3e, code, 0x3e, 0x200 - 0x3e);
-  }
-  std::string sector0(512, '\0');
-  if (!mbr.empty()) sector0.replace(0, 446, Slurp(mbr), 0, 446);
-  auto chs = [](uint32_t lba) {
-    uint32_t c = lba / (kHeads * kSectors), h = (lba / kSectors) % kHeads,
-             s = lba % kSectors + 1;
-    return std::string{char(h), char(s | ((c >> 2) & 0xc0)), char(c & 0xff)};
-  };
-  std::string entry = "\x80" + chs(start) + "\x01" + chs(total - 1);
-  for (uint32_t v : {start, count})
-    for (int k = 0; k < 4; ++k) entry += char((v >> (8 * k)) & 0xff);
-  sector0.replace(0x1be, 16, entry);
-  sector0[0x1fe] = '\x55';
-  sector0[0x1ff] = '\xaa';
-  std::string disk = sector0 + std::string(512 * (start - 1), '\0') + fat;
-  disk.resize(size_t(total) * 512, '\0');
-  Spill(image, disk);
-  return {image, size_t(start) * 512};
-}
-
-// Puts a row's entries below `root` ("::/T/5", "::/") of `fat`.
-class TreeWriter {
- public:
-  explicit TreeWriter(Fat fat) : fat_(fat) {}
-
-  void Put(const std::string& root, const std::vector<Entry>& entries) {
-    MakeDirs(root);
-    for (const Entry& e : entries) {
-      std::string at = (root.ends_with('/') ? root : root + "/") + e.path;
-      if (e.kind == Kind::kDir) {
-        MakeDirs(at);
-        continue;
-      }
-      MakeDirs(fs::path(at).parent_path());
-      host_.WriteFile("f", e.contents, e.mtime);
-      Tool({"mcopy", "-m", "-o", "-i", fat_.At(), host_ / "f", at});
-      const char* attribute = e.kind == Kind::kReadOnly ? "+r"
-                              : e.kind == Kind::kHidden ? "+h"
-                              : e.kind == Kind::kSystem ? "+s"
-                                                        : nullptr;
-      if (e.kind != Kind::kFile && attribute == nullptr)
-        throw std::invalid_argument("no FAT entry is like " + e.path);
-      if (attribute) Tool({"mattrib", "-i", fat_.At(), attribute, at});
-    }
-  }
-
- private:
-  void MakeDirs(const std::string& dir) {
-    if (dir == "::/" || dir == "::" || dir.empty() ||
-        made_.contains(Upper(dir)))
-      return;
-    MakeDirs(fs::path(dir).parent_path());
-    Tool({"mmd", "-i", fat_.At(), dir});
-    made_.insert(Upper(dir));
-  }
-
-  Fat fat_;
-  ScratchDir host_;
-  std::set<std::string> made_;
-};
-
-// Copies what the directory `from` ("::/T", "::/") of `fat` holds to the
-// host directory `to`, every name in capitals as DOS shows it, with its
-// stamp; gives each file's attributes ("R", "HS") by its path below
-// `from`.
-std::map<std::string, std::string> ReadBack(const Fat& fat,
-                                            const std::string& from,
-                                            const fs::path& to) {
-  fs::create_directories(to);
-  std::string prefix = from.ends_with('/') ? from : from + "/";
-  Tool({"mcopy", "-s", "-m", "-n", "-i", fat.At(), prefix + "*", to});
-  std::vector<fs::path> all;
-  for (const auto& e : fs::recursive_directory_iterator(to))
-    all.push_back(e.path());
-  // Deepest first, so that a directory is renamed after what it holds.
-  std::sort(all.begin(), all.end(),
-            [](const fs::path& a, const fs::path& b) { return a > b; });
-  for (const fs::path& p : all) {
-    fs::path upper = p.parent_path() / Upper(p.filename());
-    if (upper != p) fs::rename(p, upper);
-  }
-  std::map<std::string, std::string> attributes;
-  std::istringstream lines(Tool({"mattrib", "-/", "-i", fat.At(), from}));
-  for (std::string line; std::getline(lines, line);) {
-    size_t at = line.find("::/");
-    if (at == std::string::npos) continue;
-    std::string path = Upper(line.substr(at));
-    if (!path.starts_with(Upper(prefix))) continue;
-    std::string flags;
-    for (char c : line.substr(0, at))
-      if (c == 'R' || c == 'H' || c == 'S') flags += c;
-    std::sort(flags.begin(), flags.end());
-    attributes[path.substr(prefix.size())] = flags;
-  }
-  return attributes;
-}
-
-// The qemu monitor, on a Unix socket: one command at a time, its answer
-// up to the next prompt.
-class Monitor {
- public:
-  bool Connect(const std::string& path) {
-    fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address)) {
-      close(fd_);
-      fd_ = -1;
-      return false;
-    }
-    Read();
-    return true;
-  }
-  ~Monitor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  std::string Command(const std::string& command) {
-    if (fd_ < 0) return "";
-    std::string line = command + "\n";
-    if (send(fd_, line.data(), line.size(), MSG_NOSIGNAL) < 0) return "";
-    return Read();
-  }
-  // The text screen, 25 lines of 80.
-  std::string Screen() {
-    std::istringstream dump(Command("xp /2000hx 0xb8000"));
-    static const std::regex word("0x([0-9a-f]{4})");
-    std::string text;
-    // Lines of "ADDRESS: 0x0741 0x0742 ...", character and colour.
-    for (std::string line; std::getline(dump, line);) {
-      size_t colon = line.find(": 0x");
-      if (colon == std::string::npos) continue;
-      std::string words = line.substr(colon);
-      for (auto it = std::sregex_iterator(words.begin(), words.end(), word);
-           it != std::sregex_iterator() && text.size() < 2000; ++it) {
-        char c = char(std::stoi((*it)[1], nullptr, 16) & 0xff);
-        text += c >= ' ' && c < 127 ? c : ' ';
-      }
-    }
-    std::string screen;
-    for (size_t row = 0; row * 80 < text.size(); ++row) {
-      std::string line = text.substr(row * 80, 80);
-      line.erase(line.find_last_not_of(' ') + 1);
-      screen += line + "\n";
-    }
-    return screen;
-  }
-
- private:
-  std::string Read() {
-    std::string got;
-    while (!got.ends_with("(qemu) ")) {
-      pollfd p = {fd_, POLLIN, 0};
-      if (poll(&p, 1, 20000) <= 0) break;
-      char buffer[65536];
-      ssize_t n = read(fd_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, size_t(n));
-    }
-    return got;
-  }
-  int fd_ = -1;
-};
-
 // What the screen showed when a row hung.
 struct Hang {
   std::string screen;
@@ -313,17 +91,17 @@ class FreeDosRun {
     c_ = MakeHardDisk(root_ / "c.img", 32, tools / "mbr.bin",
                       freedos / "BOOTSECT.IMG");
     d_ = MakeHardDisk(root_ / "d.img", 3, "", "");
-    Tool({Env("TOVREL_MKFS_FAT"), "-C", root_ / "b.img", "1440"});
+    FatTool({"mkfs.fat", "-C", root_ / "b.img", "1440"});
     b_ = {root_ / "b.img", 0};
 
     TreeWriter c(c_), d(d_), b(b_);
     std::map<std::string, std::string> on_b;
     for (const char* file : {"KERNEL.SYS", "COMMAND.COM"})
-      Tool({"mcopy", "-i", c_.At(), freedos / file, "::"});
-    Tool({"mcopy", "-i", c_.At(), Env("TOVREL_COM"), "::TOVREL.COM"});
+      FatTool({"mcopy", "-i", c_.At(), freedos / file, "::"});
+    FatTool({"mcopy", "-i", c_.At(), Env("TOVREL_COM"), "::TOVREL.COM"});
     for (const char* file : {"OFF.COM", "SUBST.COM", "LOWMEM.COM"})
-      Tool({"mcopy", "-i", c_.At(), tools / file, "::"});
-    Tool({"mmd", "-i", c_.At(), "::OUT", "::B"});
+      FatTool({"mcopy", "-i", c_.At(), tools / file, "::"});
+    FatTool({"mmd", "-i", c_.At(), "::OUT", "::B"});
 
     std::string autoexec = "@echo off\r\n";
     const std::vector<Scenario>& rows = Rows();
@@ -386,7 +164,7 @@ class FreeDosRun {
       }
       batch += "c:\r\n";
       Spill(root_ / "row.bat", batch);
-      Tool({"mcopy", "-i", c_.At(), root_ / "row.bat", "::B/" + n + ".BAT"});
+      FatTool({"mcopy", "-i", c_.At(), root_ / "row.bat", "::B/" + n + ".BAT"});
       autoexec += "echo row " + n + "\r\ncall c:\\b\\" + n + ".bat\r\n";
     }
     autoexec += "echo all rows ran\r\nc:\\off.com\r\n";
@@ -395,8 +173,8 @@ class FreeDosRun {
     Spill(root_ / "CONFIG.SYS",
           "LASTDRIVE=Z\r\nFILES=20\r\nBUFFERS=20\r\n"
           "SHELL=C:\\COMMAND.COM C:\\ /E:1024 /P\r\n");
-    Tool({"mcopy", "-i", c_.At(), root_ / "CONFIG.SYS", root_ / "AUTOEXEC.BAT",
-          "::"});
+    FatTool({"mcopy", "-i", c_.At(), root_ / "CONFIG.SYS",
+             root_ / "AUTOEXEC.BAT", "::"});
 
     Boot();
     // For a look at what the boot left: TOVREL_FREEDOS_KEEP=DIR.
@@ -490,7 +268,7 @@ class FreeDosRun {
                                            start)
           .count();
     };
-    Monitor monitor;
+    QemuMonitor monitor;
     bool connected = false;
     std::string screen;
     double changed = 0;

@@ -103,7 +103,8 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
     list(APPEND dos_tool_files ${dos_tools}/${tool})
   endforeach()
   add_custom_target(dos_tools ALL DEPENDS ${dos_tool_files})
-  add_executable(freedos_tests tests/freedos_test.cc tests/scenarios.cc
+  add_executable(freedos_tests tests/freedos_test.cc tests/fat_disk.cc
+    tests/qemu_monitor.cc tests/scenarios.cc
     tests/scenario_check.cc testing/run_program-posix.cc)
   target_link_libraries(freedos_tests PRIVATE testing GTest::gtest_main)
   add_dependencies(freedos_tests dos_tools)
