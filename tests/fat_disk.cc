@@ -106,6 +106,7 @@ void TreeWriter::Put(const std::string& root,
     MakeDirs(fs::path(at).parent_path());
     host_.WriteFile("f", e.contents, e.mtime);
     FatTool({"mcopy", "-m", "-o", "-i", fat_.At(), host_ / "f", at});
+    KeepShortName(at);
     const char* attribute = e.kind == Kind::kReadOnly ? "+r"
                             : e.kind == Kind::kHidden ? "+h"
                             : e.kind == Kind::kSystem ? "+s"
@@ -114,6 +115,59 @@ void TreeWriter::Put(const std::string& root,
       throw std::invalid_argument("no FAT entry is like " + e.path);
     if (attribute) FatTool({"mattrib", "-i", fat_.At(), attribute, at});
   }
+}
+
+namespace {
+
+// The 8.3 entry name ("AUX     282") that `name` spells, or "".
+std::string EntryName(const std::string& name) {
+  std::string upper = Upper(name);
+  size_t dot = upper.find('.');
+  std::string base = upper.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : upper.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3 ||
+      ext.find('.') != std::string::npos ||
+      upper.find_first_of(" \"*+,/:;<=>?[]|") != std::string::npos)
+    return "";
+  return base + std::string(8 - base.size(), ' ') + ext +
+         std::string(3 - ext.size(), ' ');
+}
+
+}  // namespace
+
+// mtools give a name that DOS keeps for a device (AUX.282) an alias of
+// its own (AUX~1.282); a disk written elsewhere may hold the name itself,
+// so the entry is given it back.
+void TreeWriter::KeepShortName(const std::string& at) {
+  std::string name = fs::path(at).filename();
+  std::string wanted = EntryName(name);
+  if (wanted.empty()) return;
+  std::istringstream listing(
+      FatTool({"mdir", "-i", fat_.At(), fs::path(at).parent_path()}));
+  std::string alias;
+  for (std::string line; std::getline(listing, line);) {
+    if (!line.ends_with("  " + name) || line.size() < 12) continue;
+    std::string base = line.substr(0, 8), ext = line.substr(9, 3);
+    base.erase(base.find_last_not_of(' ') + 1);
+    ext.erase(ext.find_last_not_of(' ') + 1);
+    alias = base + std::string(8 - base.size(), ' ') + ext +
+            std::string(3 - ext.size(), ' ');
+  }
+  if (alias.empty() || alias == wanted) return;
+  std::string image = Slurp(fat_.image);
+  size_t found = std::string::npos;
+  for (size_t at_byte = image.find(alias, fat_.offset);
+       at_byte != std::string::npos; at_byte = image.find(alias, at_byte + 1)) {
+    if ((at_byte - fat_.offset) % 32 != 0) continue;
+    if (found != std::string::npos)
+      throw std::runtime_error("two entries named " + alias);
+    found = at_byte;
+  }
+  if (found == std::string::npos)
+    throw std::runtime_error("no entry named " + alias);
+  std::fstream out(fat_.image, std::ios::in | std::ios::out | std::ios::binary);
+  out.seekp(std::streamoff(found));
+  out.write(wanted.data(), std::streamsize(wanted.size()));
 }
 
 void TreeWriter::MakeDirs(const std::string& dir) {

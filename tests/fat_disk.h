@@ -44,6 +44,7 @@ class TreeWriter {
 
  private:
   void MakeDirs(const std::string& dir);
+  void KeepShortName(const std::string& at);
 
   Fat fat_;
   ScratchDir host_;

@@ -963,8 +963,7 @@ std::vector<Scenario> Scenarios() {
        .after = {{"node/NODELIST.282", "282"},
                  {"node/nul.282", "old nul"},
                  {"node/lpt1.282", "old lpt1"}},
-       // mtools give such names an alias (AUX~1.282) on a FAT disk.
-       .hosts = kDosBox},
+       .hosts = kDosOnly},
       {.name = "DOS mask naming a device matches nothing",
        .setup = {{"in/con.282", "con", T(2024, 2, 1)}, Dir("node")},
        .args = {"d:\\in\\con.*", "d:\\node"},
