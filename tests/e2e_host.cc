@@ -7,6 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tests/scenario_check.h"
+
 namespace tovrel {
 
 namespace {
@@ -86,17 +88,8 @@ class WineHost : public E2eHost {
     }
     ProgramResult result = RunProgram(argv, cwd, all);
     if (!batch.empty()) std::filesystem::remove(batch);
-    std::string lf;
     bool bare_lf = false;
-    for (size_t i = 0; i < result.out.size(); ++i) {
-      if (result.out[i] == '\r' && i + 1 < result.out.size() &&
-          result.out[i + 1] == '\n')
-        continue;
-      if (result.out[i] == '\n' && (i == 0 || result.out[i - 1] != '\r'))
-        bare_lf = true;
-      lf += result.out[i];
-    }
-    result.out = lf;
+    result.out = FoldCrlf(result.out, &bare_lf);
     if (bare_lf) result.err += "[a line break without a carriage return]";
     return result;
   }

@@ -8,6 +8,7 @@
 
 #include "testing/scratch_dir.h"
 #include "tests/e2e_host.h"
+#include "tests/scenario_check.h"
 #include "tests/scenarios.h"
 
 namespace tovrel {
@@ -39,26 +40,14 @@ TEST_P(E2eTest, Screen) {
   ProgramResult result = host->Run(
       dir.path(), s.args, s.cwd.empty() ? dir.path() : dir / s.cwd, env);
 
-  std::string want = kBanner + s.screen;
-  size_t copied = want.find(kCopied);
-  if (copied != std::string::npos)
-    want.replace(copied, kCopied.size(), host->CopiedLine());
-  EXPECT_TRUE(ScreenMatches(want, result.out)) << "want:\n"
-                                               << want << "\ngot:\n"
-                                               << result.out;
+  std::string want = WantedScreen(s, host->CopiedLine());
+  ExpectScreen(want, result.out);
   EXPECT_EQ(result.exit_code, s.errorlevel);
   // cmd.exe says why a copy failed on standard error.
   if (!host->windows() || want.find(kAny) == std::string::npos) {
     EXPECT_EQ(result.err, "");
   }
-
-  for (const After& a : s.after) {
-    EXPECT_EQ(dir.ReadFile(a.path), a.contents) << a.path;
-    if (a.mtime >= 0) {
-      EXPECT_EQ(dir.MTime(a.path), a.mtime) << a.path;
-    }
-  }
-  for (const std::string& path : s.gone) EXPECT_FALSE(dir.Exists(path)) << path;
+  ExpectFiles(s, dir, Stamps::kExact);
   if (!full_disk.empty()) umount(full_disk.c_str());
   // A copy leaves no temporary file behind, whatever its outcome.
   for (const auto& entry :
