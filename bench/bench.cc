@@ -3,7 +3,8 @@
 // reference and what users would otherwise script, round by round, and
 // prints one table of median per-round ratios. Writes the table, the plot
 // data and the plot to SCRATCH/out. The parts are scan, memory, noop,
-// delete, copy and purge; all of them by default. With TOVREL_BEFORE naming
+// delete, copy, purge and wine (the Windows scan, where TOVREL_WINDOWS_EXE
+// names tovrel.exe); all of them by default. With TOVREL_BEFORE naming
 // another build of tovrel (its tovrel-cmd beside it), the rows that compare
 // with one measure it beside this one.
 #include <fcntl.h>
@@ -597,6 +598,41 @@ std::string DeleteRow(const fs::path& root, const std::string& tovrel,
   return table.str();
 }
 
+// The Windows scan under Wine, 100 of 100,000 entries matching, against
+// cmd.exe's dir over the same mask: both started by Wine's loader, with one
+// Wine server kept up for the prefix, so that neither pays for its start.
+std::string WineScanRow(const fs::path& root, const fs::path& scratch,
+                        const std::string& exe, int rounds) {
+  const std::string wine = "/usr/lib/wine/wine64";
+  const std::string server = "/usr/lib/wine/wineserver";
+  fs::path prefix = scratch / "wineprefix";
+  fs::create_directories(prefix);
+  setenv("WINEPREFIX", prefix.c_str(), 1);
+  setenv("WINEDEBUG", "-all", 1);
+  RunOnce({"server", {server, "-p"}});
+  RunOnce({"boot", {wine, "wineboot", "-i"}});
+  fs::path d = prefix / "dosdevices" / "d:";
+  std::error_code ec;
+  fs::remove(d, ec);
+  fs::create_directory_symlink(root, d);
+  ScanFixture f = MakeScanFixture(root, 100000);
+  const std::string mask = "D:\\" + f.dir + "\\*.TXT";
+  std::fprintf(stderr, "wine scan: 100,000 files, %d rounds ...\n", rounds);
+  Samples s = Measure({{"tovrel.exe (2)", {wine, exe, mask, "D:\\E100000T"}},
+                       {"dir", {wine, "cmd", "/c", "dir", "/b", mask}},
+                       {"dir'", {wine, "cmd", "/c", "dir", "/b", mask}}},
+                      rounds);
+  RunOnce({"stop", {server, "-k"}});
+  char row[512];
+  std::snprintf(row, sizeof row,
+                "\n| Wine scan 100,000 files, 100 matching | tovrel.exe (2) / "
+                "dir | dir' / dir (A/A) | seconds, dir | limit |\n"
+                "|---|---|---|---|---|\n| | %.2f | %.2f | %.3f | 1.5 |\n",
+                MedianRatio(s, "tovrel.exe (2)", "dir"),
+                MedianRatio(s, "dir'", "dir"), MedianSeconds(s, "dir"));
+  return row;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -626,6 +662,10 @@ int main(int argc, char** argv) {
   if (wanted("delete")) table << DeleteRow(root, tovrel, rounds);
   if (wanted("copy")) table << CopyRow(root, tovrel, rounds);
   if (wanted("purge")) table << PurgeRow(root, tovrel, rounds);
+  // Where tools/bench has cross-built tovrel.exe.
+  const char* windows_exe = std::getenv("TOVREL_WINDOWS_EXE");
+  if (windows_exe != nullptr && wanted("wine"))
+    table << WineScanRow(root, scratch, windows_exe, rounds * 2);
   // The programs' sizes; TOVREL.COM's when tools/bench has built it.
   table << "\n| program | bytes |\n|---|---|\n";
   std::vector<fs::path> programs = {

@@ -12,17 +12,17 @@ set(TOVREL_DOS ON)
 # There is no C runtime to link a test program against.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
+# Whole-program optimisation and register arguments save a quarter of the
+# size: every instruction that touches a 32-bit register or address costs
+# a prefix byte in real mode. Nothing is linked that we did not build.
+# -Os and -flto are the program's own, in dos_runtime/dos.cmake after any
+# build type's flags: every build type makes the same image, and CMake's
+# detection of the compiler reads a plain object, not LTO bytecode.
 set(CMAKE_CXX_FLAGS_INIT
   "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti \
 -fno-asynchronous-unwind-tables -fno-pic -fno-threadsafe-statics \
 -fno-stack-protector -ffunction-sections -fdata-sections \
---param=min-pagesize=0 -Os -flto -mpreferred-stack-boundary=2 -mregparm=3")
-foreach(config _DEBUG _RELEASE _RELWITHDEBINFO _MINSIZEREL)
-  set(CMAKE_CXX_FLAGS${config}_INIT "-Os")
-endforeach()
-# Whole-program optimisation and register arguments save a quarter of the
-# size: every instruction that touches a 32-bit register or address costs
-# a prefix byte in real mode. Nothing is linked that we did not build.
+--param=min-pagesize=0 -mpreferred-stack-boundary=2 -mregparm=3")
 set(CMAKE_EXE_LINKER_FLAGS_INIT
   "-nostdlib -static -Wl,--gc-sections -Wl,--build-id=none \
 -Wl,--no-warn-rwx-segments")

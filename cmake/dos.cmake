@@ -16,11 +16,15 @@ add_executable(tovrel
   dos_services/dos_name.cc
   dos_services/dos_path.cc
   dos_services/host_services-dos.cc
+  dos_services/refusal.cc
   dos_services/stamp_key.cc
   ${driver_sources}
   main.cc
   version.cc)
 target_include_directories(tovrel PRIVATE ${CMAKE_SOURCE_DIR})
+# Last on the command lines, so that no build type's -O level holds.
+target_compile_options(tovrel PRIVATE -Os -flto)
+target_link_options(tovrel PRIVATE -Os -flto)
 set(com_script ${CMAKE_SOURCE_DIR}/dos_runtime/com.ld)
 target_link_options(tovrel PRIVATE -Wl,-T,${com_script}
   -Wl,-Map,${CMAKE_BINARY_DIR}/TOVREL.MAP)

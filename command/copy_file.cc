@@ -17,14 +17,6 @@ namespace tovrel {
 
 namespace {
 
-// A path whose last name is ".": the directory before it, which the view
-// finds by the text alone, even when that is a file.
-bool EndsInDot(const std::string& path) {
-  return path == "." || (path.size() >= 2 && path.back() == '.' &&
-                         (IsDosSeparator(path[path.size() - 2]) ||
-                          (path.size() == 3 && HasDrivePrefix(path))));
-}
-
 // The temporary file of a copy in progress, by its name in the target's
 // directory, removed on any failure and on the signals that ask a process
 // to stop.
@@ -225,7 +217,8 @@ CopyPlan PlanCopy(const DosView& view, const std::string& source,
     return plan;
   }
   // A trailing separator names a directory, never the file before it.
-  if ((!source.empty() && IsDosSeparator(source.back())) || EndsInDot(source) ||
+  if ((!source.empty() && IsDosSeparator(source.back())) ||
+      EndsInDotName(source) ||
       !view.Resolve(source, DosView::Last::kMustExist, &plan.source) ||
       stat(plan.source.c_str(), &src) != 0 || !S_ISREG(src.st_mode)) {
     plan.error = "File not found - " + source;
@@ -250,7 +243,7 @@ CopyPlan PlanCopy(const DosView& view, const std::string& source,
     // Typed as a directory: never a file of that name.
     plan.error = "Invalid directory";
     return plan;
-  } else if (EndsInDot(destination)) {
+  } else if (EndsInDotName(destination)) {
     plan.error = "The system cannot find the path specified.";
     return plan;
   } else {

@@ -30,6 +30,8 @@ class DosTemplate {
   // extension of up to 3) never matches. Cheap enough to come before the
   // 8.3 check: most names of a large directory fail here.
   bool Matches(std::string_view name) const;
+  // The 11 slots: a character, "?" for any, or a blank where the part ends.
+  std::string_view slots() const { return {slots_, sizeof slots_}; }
 
  private:
   char slots_[11] = {};

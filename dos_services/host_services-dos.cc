@@ -180,8 +180,9 @@ class DosHostServices : public DosServices {
       }
       target_ = destination;
     }
-    // What the copy would write over must be a plain file it may replace:
-    // else the purge would go before a copy that fails.
+    // What the copy would write over must be a plain file it may replace,
+    // and one the check could see: else the purge would go before a copy
+    // that fails, or one over a file that may be the newer.
     if (GetAttributes(target_, &attributes)) {
       if ((attributes & kVolumeOrDirectory) != 0) {
         *why = WhyNotAFile(target_);

@@ -166,14 +166,6 @@ bool IsProgram(const std::string& path) {
          access(path.c_str(), X_OK) == 0;
 }
 
-// A path that names a directory by its text: a separator or "." last.
-bool TypedAsDirectory(std::string_view path) {
-  if (!path.empty() && IsDosSeparator(path.back())) return true;
-  return path == "." || (path.size() >= 2 && path.back() == '.' &&
-                         (IsDosSeparator(path[path.size() - 2]) ||
-                          (path.size() == 3 && HasDrivePrefix(path))));
-}
-
 bool SameState(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino &&
          a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
@@ -267,10 +259,13 @@ class PosixServices : public DosServices {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
   }
 
-  // tovrel-cmd reports a failed copy itself, but COMSPEC may name another
-  // program: the target must be a file of the source's size that was not
-  // there before, has changed, or carries the source's stamp.
+  // tovrel-cmd reports a failed copy itself, and what it reports is what
+  // counts: another run's purge may take its copy away at once. COMSPEC may
+  // name another program: then the target must be a file of the source's
+  // size that was not there before, has changed, or carries the source's
+  // stamp.
   bool CopyArrived() override {
+    if (bundled_) return true;
     struct stat now, source;
     if (stat(target_.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) return false;
     bool known = !source_.empty() && stat(source_.c_str(), &source) == 0;
@@ -288,6 +283,7 @@ class PosixServices : public DosServices {
  private:
   bool FindCommandProcessor(std::string* why) {
     const char* comspec = std::getenv("COMSPEC");
+    bundled_ = false;
     if (comspec != nullptr && *comspec != '\0') {
       // Only a full path: a bare name would be looked for in the working
       // directory, which may receive files from anywhere.
@@ -306,6 +302,7 @@ class PosixServices : public DosServices {
       *why = WhyNoCommandProcessor();
       return false;
     }
+    bundled_ = true;
     return true;
   }
 
@@ -399,6 +396,7 @@ class PosixServices : public DosServices {
   std::string source_;  // host path of the source, when it resolves
   bool had_target_ = false;
   struct stat target_before_ = {};
+  bool bundled_ = false;  // tovrel-cmd, not a program that COMSPEC names
 };
 
 }  // namespace

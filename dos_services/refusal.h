@@ -9,67 +9,38 @@
 
 namespace tovrel {
 
-inline std::string WhyCannotBePassed(std::string_view path) {
-  return "\nThe name " + std::string(path) +
-         " cannot be passed to the command processor";
-}
+std::string WhyCannotBePassed(std::string_view path);
 
-inline std::string WhyDevice(std::string_view path) {
-  return "\n" + std::string(path) + " names a device, not a file";
-}
+std::string WhyDevice(std::string_view path);
 
-inline std::string WhyNoDirectory(std::string_view path) {
-  return "\nThe directory " + std::string(path) + " does not exist";
-}
+std::string WhyNoDirectory(std::string_view path);
 
-inline std::string WhyNotAProgram(std::string_view program) {
-  return "\nThe command processor " + std::string(program) +
-         " is not a program";
-}
+std::string WhyNotAProgram(std::string_view program);
 
-inline std::string WhyNoCommandProcessor() {
-  return "\nNo command processor found";
-}
+std::string WhyNoCommandProcessor();
 
-inline std::string WhyTooLong() {
-  return "\nThe copy command is too long for the command processor";
-}
+std::string WhyTooLong();
 
-inline std::string WhyNoDosCurrentDirectory() {
-  return "\nThe current directory has no DOS name";
-}
+std::string WhyNoDosCurrentDirectory();
 
 // A bare name would be looked for in the working directory, which may
 // receive files from anywhere.
-inline std::string WhyNotFullPath(std::string_view program) {
-  return "\nThe command processor " + std::string(program) +
-         " is not named by a full path";
-}
+std::string WhyNotFullPath(std::string_view program);
 
 // A directory, a FIFO or a socket where the copy would put its file.
-inline std::string WhyNotAFile(std::string_view path) {
-  return "\n" + std::string(path) + " is not a file";
-}
+std::string WhyNotAFile(std::string_view path);
 
 // DOS's read-only attribute, which no copy may write over.
-inline std::string WhyReadOnly(std::string_view path) {
-  return "\n" + std::string(path) + " is read-only";
-}
+std::string WhyReadOnly(std::string_view path);
 
 // A path that the host cannot take whole.
-inline std::string WhyPathTooLong(std::string_view path) {
-  return "\nThe path " + std::string(path) + " is too long for this host";
-}
+std::string WhyPathTooLong(std::string_view path);
 
 // A source that the search saw but the copy may not open.
-inline std::string WhyUnreadable(std::string_view path) {
-  return "\n" + std::string(path) + " cannot be read";
-}
+std::string WhyUnreadable(std::string_view path);
 
 // A file that a search does not see and a copy may not write over.
-inline std::string WhyHidden(std::string_view path) {
-  return "\n" + std::string(path) + " is a hidden or system file";
-}
+std::string WhyHidden(std::string_view path);
 
 }  // namespace tovrel
 

@@ -14,6 +14,7 @@
 
 #include "testing/run_program.h"
 #include "testing/scratch_dir.h"
+#include "tests/scenario_check.h"
 #include "tests/scenarios.h"
 
 namespace tovrel {
@@ -39,15 +40,6 @@ void Spill(const std::string& path, const std::string& text) {
 const std::vector<Scenario>& Rows() {
   static const std::vector<Scenario> rows = Scenarios();
   return rows;
-}
-
-std::string Crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 // One argument as a batch line hands it on: "%" doubled, quoted where it
@@ -87,7 +79,7 @@ class DosBoxRun {
     trees_.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
       const Scenario& s = rows[i];
-      if (!(s.hosts & kDos)) continue;
+      if (!(s.hosts & kDosBox)) continue;
       trees_[i] = std::make_unique<ScratchDir>();
       for (const Entry& e : s.setup) MakeEntry(*trees_[i], e);
       if (!s.full_disk.empty()) {
@@ -187,41 +179,15 @@ TEST(DosBox, RanToItsEnd) {
 TEST_P(DosBoxTest, Screen) {
   size_t i = GetParam();
   const Scenario& s = Rows()[i];
-  if (!(s.hosts & kDos)) GTEST_SKIP() << "not for DOS";
+  if (!(s.hosts & kDosBox)) GTEST_SKIP() << "not for DOSBox";
   if (!run->Tree(i)) GTEST_SKIP() << "mounting a small tmpfs needs root";
   const ScratchDir& dir = *run->Tree(i);
 
-  // DOSBox's own COPY says what it copied in its own words.
-  std::string want = kBanner + s.screen;
-  size_t copied = want.find(kCopied);
-  if (copied != std::string::npos) want.replace(copied, kCopied.size(), kAny);
-  std::string raw = run->Screen(i);
-  if (want.find(kAny) == std::string::npos) {
-    EXPECT_EQ(raw, Crlf(want)) << "byte for byte, CR LF line ends";
-  } else {
-    std::string lf;
-    for (size_t k = 0; k < raw.size(); ++k) {
-      if (raw[k] == '\r' && k + 1 < raw.size() && raw[k + 1] == '\n') continue;
-      lf += raw[k];
-    }
-    EXPECT_TRUE(ScreenMatches(want, lf)) << "want:\n"
-                                         << want << "\ngot:\n"
-                                         << lf;
-  }
+  // DOSBox's own COPY says what it copied in its own words, and stamps a
+  // copy with the time it made it.
+  ExpectCrlfScreen(WantedScreen(s, kAny), run->Screen(i));
   EXPECT_EQ(run->Errorlevel(i), s.errorlevel);
-
-  for (const After& a : s.after) {
-    EXPECT_EQ(dir.ReadFile(a.path), a.contents) << a.path;
-    // DOSBox's COPY stamps a copy with the time it made it; the stamps of
-    // files left as they were still count.
-    bool untouched = false;
-    for (const Entry& e : s.setup)
-      untouched |= e.path == a.path && e.contents == a.contents;
-    if (a.mtime >= 0 && untouched) {
-      EXPECT_EQ(dir.MTime(a.path), a.mtime) << a.path;
-    }
-  }
-  for (const std::string& path : s.gone) EXPECT_FALSE(dir.Exists(path)) << path;
+  ExpectFiles(s, dir, Stamps::kUntouchedOnly);
 }
 
 std::vector<size_t> RowNumbers() {

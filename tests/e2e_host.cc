@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
+
+#include "tests/scenario_check.h"
 
 namespace tovrel {
 
@@ -39,6 +42,13 @@ class PosixHost : public E2eHost {
   std::string exe_;
 };
 
+// Wine's drive Z: is the host's root.
+std::string WindowsPath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return "Z:" + path;
+}
+
 class WineHost : public E2eHost {
  public:
   explicit WineHost(std::string exe) : exe_(std::move(exe)) {
@@ -62,18 +72,24 @@ class WineHost : public E2eHost {
     for (const auto& [name, value] : env) all[name] = value;
     std::vector<std::string> argv = {wine_, exe_};
     argv.insert(argv.end(), args.begin(), args.end());
-    ProgramResult result = RunProgram(argv, cwd, all);
-    std::string lf;
-    bool bare_lf = false;
-    for (size_t i = 0; i < result.out.size(); ++i) {
-      if (result.out[i] == '\r' && i + 1 < result.out.size() &&
-          result.out[i + 1] == '\n')
-        continue;
-      if (result.out[i] == '\n' && (i == 0 || result.out[i - 1] != '\r'))
-        bare_lf = true;
-      lf += result.out[i];
+    // Wine sets COMSPEC from its registry over the environment that it is
+    // given, so a batch file sets it for the one run.
+    std::string batch;
+    auto comspec = env.find("COMSPEC");
+    if (comspec != env.end() && !comspec->second.empty()) {
+      batch = std::filesystem::temp_directory_path() /
+              ("tovrel-comspec-" + std::to_string(getpid()) + ".bat");
+      std::string text = "@set \"COMSPEC=" + comspec->second + "\"\r\n@\"" +
+                         WindowsPath(exe_) + "\"";
+      for (const std::string& a : args) text += " \"" + a + "\"";
+      text += "\r\n@exit /b %errorlevel%\r\n";
+      std::ofstream(batch, std::ios::binary) << text;
+      argv = {wine_, "cmd", "/d", "/c", WindowsPath(batch)};
     }
-    result.out = lf;
+    ProgramResult result = RunProgram(argv, cwd, all);
+    if (!batch.empty()) std::filesystem::remove(batch);
+    bool bare_lf = false;
+    result.out = FoldCrlf(result.out, &bare_lf);
     if (bare_lf) result.err += "[a line break without a carriage return]";
     return result;
   }

@@ -1,11 +1,14 @@
 // End-to-end: the scenarios run against the built program on this host,
 // its whole standard output, its errorlevel and the files it leaves.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "testing/scratch_dir.h"
 #include "tests/e2e_host.h"
+#include "tests/scenario_check.h"
 #include "tests/scenarios.h"
 
 namespace tovrel {
@@ -20,6 +23,14 @@ TEST_P(E2eTest, Screen) {
     GTEST_SKIP() << "not for this host";
   ScratchDir dir;
   for (const Entry& e : s.setup) MakeEntry(dir, e);
+  // A full disk: a small tmpfs over the directory, as root only.
+  std::string full_disk;
+  if (!s.full_disk.empty()) {
+    full_disk = dir / s.full_disk;
+    if (geteuid() != 0 ||
+        mount("tmpfs", full_disk.c_str(), "tmpfs", 0, "size=512k") != 0)
+      GTEST_SKIP() << "cannot mount a tmpfs";
+  }
   // "@" in a setting stands for the scratch directory.
   std::map<std::string, std::string> env = s.env;
   for (auto& [name, value] : env) {
@@ -29,26 +40,15 @@ TEST_P(E2eTest, Screen) {
   ProgramResult result = host->Run(
       dir.path(), s.args, s.cwd.empty() ? dir.path() : dir / s.cwd, env);
 
-  std::string want = kBanner + s.screen;
-  size_t copied = want.find(kCopied);
-  if (copied != std::string::npos)
-    want.replace(copied, kCopied.size(), host->CopiedLine());
-  EXPECT_TRUE(ScreenMatches(want, result.out)) << "want:\n"
-                                               << want << "\ngot:\n"
-                                               << result.out;
+  std::string want = WantedScreen(s, host->CopiedLine());
+  ExpectScreen(want, result.out);
   EXPECT_EQ(result.exit_code, s.errorlevel);
   // cmd.exe says why a copy failed on standard error.
   if (!host->windows() || want.find(kAny) == std::string::npos) {
     EXPECT_EQ(result.err, "");
   }
-
-  for (const After& a : s.after) {
-    EXPECT_EQ(dir.ReadFile(a.path), a.contents) << a.path;
-    if (a.mtime >= 0) {
-      EXPECT_EQ(dir.MTime(a.path), a.mtime) << a.path;
-    }
-  }
-  for (const std::string& path : s.gone) EXPECT_FALSE(dir.Exists(path)) << path;
+  ExpectFiles(s, dir, Stamps::kExact);
+  if (!full_disk.empty()) umount(full_disk.c_str());
   // A copy leaves no temporary file behind, whatever its outcome.
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(dir.path())) {

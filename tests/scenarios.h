@@ -51,7 +51,9 @@ struct After {
 enum Hosts {
   kPosix = 1,
   kWindows = 2,
-  kDos = 4,
+  kDosBox = 4,   // DOSBox: the emulator's own DOS and shell
+  kFreeDos = 8,  // the FreeDOS kernel and FreeCOM, in qemu
+  kDos = kDosBox | kFreeDos,
   kAllHosts = kPosix | kWindows | kDos,
   kPosixOnly = kPosix,
   kWindowsOnly = kWindows,
@@ -59,21 +61,30 @@ enum Hosts {
   kNotDos = kPosix | kWindows,
 };
 
+// Rows name their fields; every field has a default, so that a row names
+// only those it sets.
 struct Scenario {
-  const char* name;
-  std::vector<Entry> setup;
-  std::vector<std::string> args;
-  std::string screen;  // after the banner
-  int errorlevel;
+  const char* name = "";
+  std::vector<Entry> setup = {};
+  std::vector<std::string> args = {};
+  std::string screen = "";  // after the banner
+  int errorlevel = 0;
   std::vector<After> after = {};
   std::vector<std::string> gone = {};
   std::string cwd = "";  // below the scratch root
   std::map<std::string, std::string> env = {};
   int hosts = kAllHosts;
   // A directory of the tree that a small tmpfs (512 KB) is mounted on, so
-  // that a copy into it runs out of room; needs root. Only the DOS runner
-  // looks at it.
+  // that a copy into it runs out of room; needs root. On FreeDOS the whole
+  // tree is on a disk of 1.5 MB instead.
   std::string full_disk = "";
+  // Only the FreeDOS runner looks at these. What drive B:, a
+  // write-protected floppy, holds: one disk serves every row, so a path
+  // holds the same file in every row that names it. Drive A: is a floppy
+  // drive without a disk.
+  std::vector<Entry> write_protected = {};
+  // The memory left free (KB) when TOVREL.COM starts; 0: all there is.
+  int free_kb = 0;
 };
 
 std::vector<Scenario> Scenarios();

@@ -12,6 +12,7 @@ add_executable(unit_tests
   dos_services/dos_device_test.cc
   dos_services/copy_check_test.cc
   dos_services/windows_name_test.cc
+  dos_services/search_pattern_test.cc
   dos_services/stamp_key_test.cc
   command/copy_file_test.cc
   driver/driver_test.cc
@@ -23,6 +24,7 @@ target_link_libraries(unit_tests PRIVATE driver command testing GTest::gtest_mai
 gtest_discover_tests(unit_tests)
 
 add_executable(e2e_tests tests/scenario_test.cc tests/scenarios.cc
+  tests/scenario_check.cc
   tests/e2e_host.cc tests/faults_test.cc testing/run_program-posix.cc)
 target_link_libraries(e2e_tests PRIVATE testing GTest::gtest_main)
 add_dependencies(e2e_tests tovrel tovrel-cmd)
@@ -55,6 +57,21 @@ if(TOVREL_WINDOWS_EXE)
   set_tests_properties(wine.HostTextTest PROPERTIES
     ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 60)
 endif()
+# The host services that a scenario cannot steer, in both Windows builds.
+function(add_wine_services_test prefix exe)
+  if(exe)
+    get_filename_component(dir "${exe}" DIRECTORY)
+    add_test(NAME ${prefix}.HostServicesTest
+      COMMAND sh -c "WINEPREFIX=\"\${WINEPREFIX:-$0/wineprefix}\" exec \"$1\" \"$2/host_services_test.exe\""
+        ${windows_dir} ${TOVREL_WINE} ${dir})
+    set_tests_properties(${prefix}.HostServicesTest PROPERTIES
+      ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 60)
+  endif()
+endfunction()
+if(TOVREL_WINDOWS_EXE)
+  add_wine_services_test(wine "${TOVREL_WINDOWS_EXE}")
+  add_wine_services_test(wine32 "${TOVREL_WINDOWS32_EXE}")
+endif()
 
 # The manual pages, and what `cmake --install` makes of this build.
 add_test(NAME man.lint
@@ -65,6 +82,7 @@ add_test(NAME install.typical_run
 
 # The same scenarios against TOVREL.COM in DOSBox, all in one DOSBox start.
 add_executable(dosbox_tests tests/dosbox_test.cc tests/scenarios.cc
+  tests/scenario_check.cc
   testing/run_program-posix.cc)
 target_link_libraries(dosbox_tests PRIVATE testing GTest::gtest_main)
 set(TOVREL_DOS_COM "" CACHE FILEPATH "TOVREL.COM to test in DOSBox")
@@ -72,6 +90,10 @@ if(TOVREL_DOS_COM)
   add_test(NAME dos.scenarios COMMAND dosbox_tests)
   set_tests_properties(dos.scenarios PROPERTIES
     ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM}" TIMEOUT 180)
+  # TOVREL.COM stays within 16 KB.
+  add_test(NAME dos.size
+    COMMAND sh -c "size=$(wc -c <\"$0\") && echo $size bytes && [ $size -le 16384 ]"
+            ${TOVREL_DOS_COM})
   # The DOS build's dos_package target puts TOVREL.ZIP beside TOVREL.COM.
   get_filename_component(dos_build ${TOVREL_DOS_COM} DIRECTORY)
   add_test(NAME dos.package
@@ -83,3 +105,38 @@ endif()
 add_test(NAME layering.no_driver_below_driver
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
           -P ${CMAKE_SOURCE_DIR}/tests/layering_test.cmake)
+
+# The same scenarios against TOVREL.COM on the FreeDOS kernel with FreeCOM,
+# in qemu, all in one boot, when the FreeDOS files are there. The small DOS
+# programs that the boot needs are built here with nasm.
+set(TOVREL_FREEDOS_DIR ${CMAKE_SOURCE_DIR}/tests/freedos CACHE PATH
+  "FreeDOS kernel, FreeCOM and boot sector for the FreeDOS test")
+if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
+  find_program(TOVREL_NASM nasm REQUIRED)
+  find_program(TOVREL_QEMU qemu-system-i386 REQUIRED)
+  find_program(TOVREL_MCOPY mcopy REQUIRED)
+  find_program(TOVREL_MKFS_FAT mkfs.fat PATHS /sbin /usr/sbin REQUIRED)
+  set(dos_tools ${CMAKE_BINARY_DIR}/dos_tools)
+  set(dos_tool_files)
+  foreach(tool mbr.bin OFF.COM SUBST.COM LOWMEM.COM)
+    string(REGEX REPLACE "\\..*" "" source ${tool})
+    string(TOLOWER ${source} source)
+    add_custom_command(OUTPUT ${dos_tools}/${tool}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dos_tools}
+      COMMAND ${TOVREL_NASM} -f bin -o ${dos_tools}/${tool}
+              ${CMAKE_SOURCE_DIR}/tests/dos_tools/${source}.asm
+      DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos_tools/${source}.asm)
+    list(APPEND dos_tool_files ${dos_tools}/${tool})
+  endforeach()
+  add_custom_target(dos_tools ALL DEPENDS ${dos_tool_files})
+  add_executable(freedos_tests tests/freedos_test.cc tests/fat_disk.cc
+    tests/qemu_monitor.cc tests/scenarios.cc
+    tests/scenario_check.cc testing/run_program-posix.cc)
+  target_link_libraries(freedos_tests PRIVATE testing GTest::gtest_main)
+  add_dependencies(freedos_tests dos_tools)
+  get_filename_component(mtools_dir ${TOVREL_MCOPY} DIRECTORY)
+  add_test(NAME freedos.scenarios COMMAND freedos_tests)
+  set_tests_properties(freedos.scenarios PROPERTIES
+    ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM};TOVREL_FREEDOS_DIR=${TOVREL_FREEDOS_DIR};TOVREL_DOS_TOOLS=${dos_tools};TOVREL_QEMU=${TOVREL_QEMU};TOVREL_MKFS_FAT=${TOVREL_MKFS_FAT};TOVREL_MTOOLS_DIR=${mtools_dir}"
+    TIMEOUT 900)
+endif()
