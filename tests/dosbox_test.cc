@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "testing/file_text.h"
 #include "testing/run_program.h"
 #include "testing/scratch_dir.h"
 #include "tests/scenario_check.h"
@@ -19,22 +20,6 @@
 
 namespace tovrel {
 namespace {
-
-std::string Env(const char* name, const char* fallback) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : fallback;
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Spill(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // The table, built once: one row holds a file of a megabyte.
 const std::vector<Scenario>& Rows() {
@@ -72,7 +57,7 @@ class DosBoxRun {
   DosBoxRun() {
     std::filesystem::create_directories(root_ / "c/out");
     std::filesystem::create_directories(root_ / "home");
-    std::filesystem::copy_file(Env("TOVREL_COM", ""), root_ / "c/TOVREL.COM");
+    std::filesystem::copy_file(EnvOr("TOVREL_COM", ""), root_ / "c/TOVREL.COM");
 
     const std::vector<Scenario>& rows = Rows();
     std::string batch = "@echo off\r\n";
@@ -116,14 +101,15 @@ class DosBoxRun {
       for (const auto& [name, value] : s.env) batch += "set " + name + "=\r\n";
     }
     batch += "exit\r\n";
-    Spill(root_ / "c/RUN.BAT", batch);
-    Spill(root_ / "dosbox.conf",
-          "[sdl]\nfullscreen=false\n[dosbox]\nmemsize=16\n[cpu]\ncycles=max\n"
-          "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[autoexec]\n"
-          "mount c " +
-              (root_ / "c").string() + "\nc:\nRUN.BAT\n");
+    WriteFileText(root_ / "c/RUN.BAT", batch);
+    WriteFileText(
+        root_ / "dosbox.conf",
+        "[sdl]\nfullscreen=false\n[dosbox]\nmemsize=16\n[cpu]\ncycles=max\n"
+        "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[autoexec]\n"
+        "mount c " +
+            (root_ / "c").string() + "\nc:\nRUN.BAT\n");
     // DOSBox gives a host file's time as local time: make that UTC.
-    result_ = RunProgram({Env("TOVREL_DOSBOX", "/usr/bin/dosbox"), "-conf",
+    result_ = RunProgram({EnvOr("TOVREL_DOSBOX", "/usr/bin/dosbox"), "-conf",
                           root_ / "dosbox.conf", "-exit"},
                          root_,
                          {{"HOME", root_ / "home"},
@@ -140,10 +126,11 @@ class DosBoxRun {
   // Null for a row that did not run.
   const ScratchDir* Tree(size_t i) const { return trees_[i].get(); }
   std::string Screen(size_t i) const {
-    return Slurp(root_ / "c/out" / (std::to_string(i) + ".TXT"));
+    return ReadFileText(root_ / "c/out" / (std::to_string(i) + ".TXT"));
   }
   int Errorlevel(size_t i) const {
-    std::string text = Slurp(root_ / "c/out" / (std::to_string(i) + ".EL"));
+    std::string text =
+        ReadFileText(root_ / "c/out" / (std::to_string(i) + ".EL"));
     return text.empty() ? -1 : std::atoi(text.c_str());
   }
   const ProgramResult& result() const { return result_; }
@@ -190,18 +177,12 @@ TEST_P(DosBoxTest, Screen) {
   ExpectFiles(s, dir, Stamps::kUntouchedOnly);
 }
 
-std::vector<size_t> RowNumbers() {
-  std::vector<size_t> numbers(Rows().size());
-  for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = i;
-  return numbers;
-}
-
 std::string RowName(const ::testing::TestParamInfo<size_t>& info) {
   return TestName(Rows()[info.param]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, DosBoxTest,
-                         ::testing::ValuesIn(RowNumbers()), RowName);
+                         ::testing::Range<size_t>(0, Rows().size()), RowName);
 
 }  // namespace
 }  // namespace tovrel

@@ -7,16 +7,12 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "testing/file_text.h"
 #include "tests/scenario_check.h"
 
 namespace tovrel {
 
 namespace {
-
-std::string Env(const char* name, const char* fallback = "") {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : fallback;
-}
 
 class PosixHost : public E2eHost {
  public:
@@ -52,10 +48,10 @@ std::string WindowsPath(std::string path) {
 class WineHost : public E2eHost {
  public:
   explicit WineHost(std::string exe) : exe_(std::move(exe)) {
-    prefix_ = Env("WINEPREFIX");
+    prefix_ = EnvOr("WINEPREFIX", "");
     if (prefix_.empty())
       prefix_ = std::filesystem::path(exe_).parent_path() / "wineprefix";
-    wine_ = Env("TOVREL_WINE", "/usr/lib/wine/wine64");
+    wine_ = EnvOr("TOVREL_WINE", "/usr/lib/wine/wine64");
   }
 
   ProgramResult Run(const std::string& root,
@@ -104,7 +100,7 @@ class WineHost : public E2eHost {
 }  // namespace
 
 std::unique_ptr<E2eHost> MakeE2eHost() {
-  std::string exe = Env("TOVREL_EXE");
+  std::string exe = EnvOr("TOVREL_EXE", "");
   if (exe.empty()) throw std::runtime_error("TOVREL_EXE is not set");
   if (exe.ends_with(".exe")) return std::make_unique<WineHost>(exe);
   return std::make_unique<PosixHost>(exe);

@@ -1,37 +1,15 @@
 #include "tests/fat_disk.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "testing/file_text.h"
 #include "testing/run_program.h"
 
 namespace tovrel {
-namespace {
 
 namespace fs = std::filesystem;
-
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0')
-    throw std::runtime_error(std::string(name) + " is not set");
-  return value;
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Spill(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-}  // namespace
 
 std::string Upper(std::string text) {
   for (char& c : text)
@@ -40,8 +18,9 @@ std::string Upper(std::string text) {
 }
 
 std::string FatTool(std::vector<std::string> argv) {
-  argv[0] = argv[0] == "mkfs.fat" ? Env("TOVREL_MKFS_FAT")
-                                  : Env("TOVREL_MTOOLS_DIR") + "/" + argv[0];
+  argv[0] = argv[0] == "mkfs.fat"
+                ? RequiredEnv("TOVREL_MKFS_FAT")
+                : RequiredEnv("TOVREL_MTOOLS_DIR") + "/" + argv[0];
   ProgramResult r =
       RunProgram(argv, "/", {{"MTOOLS_SKIP_CHECK", "1"}, {"TZ", "UTC"}}, 120);
   if (r.exit_code != 0) {
@@ -67,16 +46,16 @@ Fat MakeHardDisk(const fs::path& image, int cylinders, const std::string& mbr,
   FatTool({"mkfs.fat", "-C", part, "-F", "12", "-h", std::to_string(start),
            "-g", std::to_string(kHeads) + "/" + std::to_string(kSectors), "-D",
            "0x80", "-i", "12345678", std::to_string(count / 2)});
-  std::string fat = Slurp(part);
+  std::string fat = ReadFileText(part);
   fs::remove(part);
   if (!boot_sector.empty()) {
     // The jump and the code, around mkfs.fat's parameter block.
-    std::string code = Slurp(boot_sector);
+    std::string code = ReadFileText(boot_sector);
     fat.replace(0, 3, code, 0, 3);
     fat.replace(0x3e, 0x200 - 0x3e, code, 0x3e, 0x200 - 0x3e);
   }
   std::string sector0(512, '\0');
-  if (!mbr.empty()) sector0.replace(0, 446, Slurp(mbr), 0, 446);
+  if (!mbr.empty()) sector0.replace(0, 446, ReadFileText(mbr), 0, 446);
   auto chs = [](uint32_t lba) {
     uint32_t c = lba / (kHeads * kSectors), h = (lba / kSectors) % kHeads,
              s = lba % kSectors + 1;
@@ -90,7 +69,7 @@ Fat MakeHardDisk(const fs::path& image, int cylinders, const std::string& mbr,
   sector0[0x1ff] = '\xaa';
   std::string disk = sector0 + std::string(512 * (start - 1), '\0') + fat;
   disk.resize(size_t(total) * 512, '\0');
-  Spill(image, disk);
+  WriteFileText(image, disk);
   return {image, size_t(start) * 512};
 }
 
@@ -154,7 +133,7 @@ void TreeWriter::KeepShortName(const std::string& at) {
             std::string(3 - ext.size(), ' ');
   }
   if (alias.empty() || alias == wanted) return;
-  std::string image = Slurp(fat_.image);
+  std::string image = ReadFileText(fat_.image);
   size_t found = std::string::npos;
   for (size_t at_byte = image.find(alias, fat_.offset);
        at_byte != std::string::npos; at_byte = image.find(alias, at_byte + 1)) {

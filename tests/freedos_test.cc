@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "testing/file_text.h"
 #include "testing/run_program.h"
 #include "testing/scratch_dir.h"
 #include "tests/fat_disk.h"
@@ -30,24 +31,6 @@ namespace tovrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0')
-    throw std::runtime_error(std::string(name) + " is not set");
-  return value;
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Spill(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string DosPath(std::string path) {
   for (char& c : path)
@@ -86,8 +69,8 @@ struct Hang {
 class FreeDosRun {
  public:
   FreeDosRun() {
-    const fs::path freedos = Env("TOVREL_FREEDOS_DIR");
-    const fs::path tools = Env("TOVREL_DOS_TOOLS");
+    const fs::path freedos = RequiredEnv("TOVREL_FREEDOS_DIR");
+    const fs::path tools = RequiredEnv("TOVREL_DOS_TOOLS");
     c_ = MakeHardDisk(root_ / "c.img", 32, tools / "mbr.bin",
                       freedos / "BOOTSECT.IMG");
     d_ = MakeHardDisk(root_ / "d.img", 3, "", "");
@@ -98,7 +81,8 @@ class FreeDosRun {
     std::map<std::string, std::string> on_b;
     for (const char* file : {"KERNEL.SYS", "COMMAND.COM"})
       FatTool({"mcopy", "-i", c_.At(), freedos / file, "::"});
-    FatTool({"mcopy", "-i", c_.At(), Env("TOVREL_COM"), "::TOVREL.COM"});
+    FatTool(
+        {"mcopy", "-i", c_.At(), RequiredEnv("TOVREL_COM"), "::TOVREL.COM"});
     for (const char* file : {"OFF.COM", "SUBST.COM", "LOWMEM.COM"})
       FatTool({"mcopy", "-i", c_.At(), tools / file, "::"});
     FatTool({"mmd", "-i", c_.At(), "::OUT", "::B"});
@@ -163,16 +147,16 @@ class FreeDosRun {
         batch += "set T_" + name + "=\r\n";
       }
       batch += "c:\r\n";
-      Spill(root_ / "row.bat", batch);
+      WriteFileText(root_ / "row.bat", batch);
       FatTool({"mcopy", "-i", c_.At(), root_ / "row.bat", "::B/" + n + ".BAT"});
       autoexec += "echo row " + n + "\r\ncall c:\\b\\" + n + ".bat\r\n";
     }
     autoexec += "echo all rows ran\r\nc:\\off.com\r\n";
-    Spill(root_ / "AUTOEXEC.BAT", autoexec);
+    WriteFileText(root_ / "AUTOEXEC.BAT", autoexec);
     // Without an AUTOEXEC.BAT the kernel would ask for the date.
-    Spill(root_ / "CONFIG.SYS",
-          "LASTDRIVE=Z\r\nFILES=20\r\nBUFFERS=20\r\n"
-          "SHELL=C:\\COMMAND.COM C:\\ /E:1024 /P\r\n");
+    WriteFileText(root_ / "CONFIG.SYS",
+                  "LASTDRIVE=Z\r\nFILES=20\r\nBUFFERS=20\r\n"
+                  "SHELL=C:\\COMMAND.COM C:\\ /E:1024 /P\r\n");
     FatTool({"mcopy", "-i", c_.At(), root_ / "CONFIG.SYS",
              root_ / "AUTOEXEC.BAT", "::"});
 
@@ -195,10 +179,11 @@ class FreeDosRun {
   }
 
   std::string Screen(size_t i) const {
-    return Slurp(root_ / "out" / (std::to_string(i) + ".TXT"));
+    return ReadFileText(root_ / "out" / (std::to_string(i) + ".TXT"));
   }
   int Errorlevel(size_t i) const {
-    std::string text = Slurp(root_ / "out" / (std::to_string(i) + ".EL"));
+    std::string text =
+        ReadFileText(root_ / "out" / (std::to_string(i) + ".EL"));
     return text.empty() ? -1 : std::atoi(text.c_str());
   }
   // The row's tree as it was left, below "<row>/" and in capitals.
@@ -222,7 +207,7 @@ class FreeDosRun {
   void Boot() {
     std::string sock = root_ / "monitor";
     std::vector<std::string> argv = {
-        Env("TOVREL_QEMU"),
+        RequiredEnv("TOVREL_QEMU"),
         "-accel",
         "tcg",
         "-cpu",
@@ -312,7 +297,7 @@ class FreeDosRun {
     // OFF.COM writes 0 to the exit port: qemu ends with 0 * 2 + 1.
     if (failure_.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 1))
       failure_ = "qemu ended with status " + std::to_string(status) + ": " +
-                 Slurp(log) + "\nscreen:\n" + screen;
+                 ReadFileText(log) + "\nscreen:\n" + screen;
   }
 
   static std::string LastLine(const std::string& screen) {
@@ -404,18 +389,12 @@ TEST_P(FreeDosTest, Screen) {
   }
 }
 
-std::vector<size_t> RowNumbers() {
-  std::vector<size_t> numbers(Rows().size());
-  for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = i;
-  return numbers;
-}
-
 std::string RowName(const ::testing::TestParamInfo<size_t>& info) {
   return TestName(Rows()[info.param]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, FreeDosTest,
-                         ::testing::ValuesIn(RowNumbers()), RowName);
+                         ::testing::Range<size_t>(0, Rows().size()), RowName);
 
 }  // namespace
 }  // namespace tovrel
