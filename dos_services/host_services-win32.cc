@@ -325,6 +325,17 @@ class WindowsServices : public DosServices {
         !VetPath(command.destination, &destination, why) ||
         !VetDestination(command, destination, why))
       return false;
+    // A source that another program holds without sharing, or that this
+    // user may not read: the copy would fail after the purge.
+    HANDLE probe =
+        CreateFileW(source_.c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+      *why = WhyUnreadable(command.source);
+      return false;
+    }
+    CloseHandle(probe);
     std::wstring host_handed;
     if (!ToHostText(handed, &host_handed)) {
       *why = WhyCannotBePassed(command.text);

@@ -66,6 +66,27 @@ int main() {
          "a copy into the drive alone");
   if (!why.empty()) std::printf("refused:%s\n", why.c_str());
 
+  // A source that another handle holds without sharing is refused before
+  // the purge, and taken once it is let go.
+  std::wstring out = work + L"\\OUT";
+  CreateDirectoryW(out.c_str(), nullptr);
+  command.destination =
+      command.source.substr(0, command.source.size() - 4) + "\\OUT";
+  command.target = command.destination + "\\X.1";
+  command.text = "copy " + command.source + " " + command.destination;
+  HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  Expect(held != INVALID_HANDLE_VALUE, "the source held");
+  why.clear();
+  Expect(!dos->PrepareCommandProcessor(command, &why) &&
+             why == "\n" + command.source + " cannot be read",
+         "a source held without sharing");
+  std::printf("held source:%s\n", why.c_str());
+  CloseHandle(held);
+  why.clear();
+  Expect(dos->PrepareCommandProcessor(command, &why), "the source let go");
+
+  RemoveDirectoryW(out.c_str());
   DeleteFileW(file.c_str());
   RemoveDirectoryW(work.c_str());
   std::printf("%d failed\n", failures);
