@@ -2,6 +2,17 @@
 
 namespace tovrel {
 
+bool EndsInDotName(std::string_view path) {
+  size_t n = path.size();
+  return n != 0 && path[n - 1] == '.' &&
+         (n == 1 || IsDosSeparator(path[n - 2]) ||
+          (n == 3 && HasDrivePrefix(path)));
+}
+
+bool TypedAsDirectory(std::string_view path) {
+  return (!path.empty() && IsDosSeparator(path.back())) || EndsInDotName(path);
+}
+
 void SplitSearchMask(std::string_view mask, std::string_view* dir,
                      std::string_view* pattern) {
   size_t end = mask.find_last_of("\\/");

@@ -27,16 +27,10 @@ inline bool IsDosRoot(std::string_view path) {
 
 // A path whose last name is ".": the directory in front of it, found by the
 // text alone ("D:\NODE\.", "D:.", ".").
-inline bool EndsInDotName(std::string_view path) {
-  return path == "." || (path.size() >= 2 && path.back() == '.' &&
-                         (IsDosSeparator(path[path.size() - 2]) ||
-                          (path.size() == 3 && HasDrivePrefix(path))));
-}
+bool EndsInDotName(std::string_view path);
 
 // A path that names a directory by its text: a separator or "." last.
-inline bool TypedAsDirectory(std::string_view path) {
-  return (!path.empty() && IsDosSeparator(path.back())) || EndsInDotName(path);
-}
+bool TypedAsDirectory(std::string_view path);
 
 // A search mask cut behind its last separator, or behind "D:" when it has
 // none: the directory part as the search reads it ("D:\MAIL\", "D:", or

@@ -166,7 +166,9 @@ class DosHostServices : public DosServices {
       return false;
     }
     // The copy goes into an existing directory or over an existing file;
-    // into nothing it would make a file of the directory's name.
+    // into nothing it would make a file of the directory's name. A file
+    // typed as a directory ("D:\NODE\.") is none: the check looked inside
+    // it, and the copy would write over it unchecked.
     target_ = command.target;
     uint16_t attributes;
     FindArea area;
@@ -174,7 +176,8 @@ class DosHostServices : public DosServices {
         JoinInDirectory(destination, "*.*").c_str(), kDirectories, &area);
     if (error == dos::kPathNotFound) {
       if (!GetAttributes(destination, &attributes) ||
-          (attributes & kVolumeOrDirectory) != 0) {
+          (attributes & kVolumeOrDirectory) != 0 ||
+          TypedAsDirectory(destination)) {
         *why = WhyNoDirectory(destination);
         return false;
       }

@@ -479,7 +479,7 @@ std::vector<Scenario> Scenarios() {
                  "\nThe directory D:\\NODE\\. does not exist" + kCouldNotLoad,
        .errorlevel = 4,
        .after = {{"NODE", "keep", T(2024, 1, 1)}},
-       .hosts = kPosix | kWindows},
+       .hosts = kAllHosts},
       {.name = "destination typed as a directory that is not there",
        .setup = {{"in/X.1", "new", T(2024, 2, 1)}},
        .args = {"d:\\in\\x.*", "d:\\node\\\\"},
