@@ -65,7 +65,9 @@ TEST(CommandLineTest, PrepareCopyCommand) {
       {&kAlways, "Z:\\IN\\A.TXT", "Z:\\NO\nDE", nullptr},
   };
   for (const Case& c : cases) {
-    CopyCommand command{"", c.source, c.destination, ""};
+    CopyCommand command;
+    command.source = c.source;
+    command.destination = c.destination;
     std::string handed, why;
     bool ok = PrepareCopyCommand(command, *c.rule, &handed, &why);
     if (c.handed == nullptr) {

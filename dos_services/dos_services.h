@@ -35,12 +35,15 @@ struct FindRecord {
 // The copy of one run, formed once before anything is deleted: the command
 // as the driver shows it, the two paths it names (so that a host can hand
 // them on without splitting the text again), and the file in the
-// destination directory that the copy makes or replaces.
+// destination directory that the copy makes or replaces; under -r the
+// mask of what the purge deletes first (empty without), whose files a host
+// may count as free when it weighs the copy against the room on the drive.
 struct CopyCommand {
   std::string text;
   std::string source;
   std::string destination;
   std::string target;
+  std::string purge_mask;
 };
 
 // How a search began: a match, none (the directory may be missing too),

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/auxv.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "dos_services/dos_path.h"
 #include "dos_services/dos_services.h"
 #include "dos_services/dos_view.h"
+#include "dos_services/free_space.h"
 #include "dos_services/match_list.h"
 #include "dos_services/refusal.h"
 
@@ -231,7 +233,8 @@ class PosixServices : public DosServices {
     // with blanks into one word need care.
     static constexpr QuoteRule kRule = {"\"", false, false};
     return PrepareCopyCommand(command, kRule, &handed_, why) &&
-           FindCommandProcessor(why) && VetDestination(command, why);
+           FindCommandProcessor(why) && VetDestination(command, why) &&
+           HasRoom(command, why);
   }
 
   int RunCommandProcessor() override {
@@ -364,6 +367,41 @@ class PosixServices : public DosServices {
       return false;
     }
     return true;
+  }
+
+  // tovrel-cmd writes the whole copy beside the target before the target
+  // goes, while another program may write over it in place. What cannot be
+  // told (a source gone, a file system that will not say) has room.
+  bool HasRoom(const CopyCommand& command, std::string* why) {
+    struct stat source;
+    struct statvfs fs;
+    std::string dir = target_.substr(0, target_.rfind('/') + 1);
+    if (source_.empty() || stat(source_.c_str(), &source) != 0 ||
+        statvfs(dir.c_str(), &fs) != 0)
+      return true;
+    // Root may fill the blocks kept for it too.
+    uint64_t free =
+        uint64_t(geteuid() == 0 ? fs.f_bfree : fs.f_bavail) * fs.f_frsize;
+    uint64_t need = uint64_t(source.st_size);
+    if (need <= free) return true;
+    uint64_t lacking = need - free;
+    if (had_target_ && !bundled_)
+      lacking = LessFreed(lacking, uint64_t(target_before_.st_size));
+    if (!command.purge_mask.empty()) {
+      FindRecord find;
+      for (bool more = FindFirst(command.purge_mask, 0, &find) == Found::kMatch;
+           more && lacking != 0; more = FindNext(&find)) {
+        std::string host;
+        struct stat st;
+        if (view_.Resolve(JoinInDirectory(command.destination, find.name),
+                          DosView::Last::kMustExist, &host) &&
+            stat(host.c_str(), &st) == 0)
+          lacking = LessFreed(lacking, uint64_t(st.st_size));
+      }
+    }
+    if (lacking == 0) return true;
+    *why = WhyNoRoom(command.destination);
+    return false;
   }
 
   // Installed beside the running program, in the build tree as after

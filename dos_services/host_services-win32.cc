@@ -12,6 +12,7 @@
 #include "dos_services/command_line.h"
 #include "dos_services/dos_path.h"
 #include "dos_services/dos_services.h"
+#include "dos_services/free_space.h"
 #include "dos_services/host_text-win32.h"
 #include "dos_services/match_list.h"
 #include "dos_services/refusal.h"
@@ -341,7 +342,7 @@ class WindowsServices : public DosServices {
       *why = WhyCannotBePassed(command.text);
       return false;
     }
-    if (!FindCommandProcessor(why)) return false;
+    if (!FindCommandProcessor(why) || !HasRoom(command, why)) return false;
     // /D: no AutoRun commands from the registry before ours. /V:OFF: "!"
     // stays itself even where delayed expansion is on by default. /S: the
     // outer quotes go and the rest stays as it is.
@@ -536,6 +537,43 @@ class WindowsServices : public DosServices {
       *why = WhyTooLong();
       return false;
     }
+    return true;
+  }
+
+  // cmd.exe's copy writes over the target in place. What cannot be told
+  // (a source gone, a drive that will not say) has room.
+  bool HasRoom(const CopyCommand& command, std::string* why) {
+    uint64_t need, size;
+    std::wstring full;
+    ULARGE_INTEGER free;
+    if (!SizeOf(source_, &need) || !FullHostPath(target_, &full) ||
+        !GetDiskFreeSpaceExW(full.substr(0, full.rfind(L'\\') + 1).c_str(),
+                             &free, nullptr, nullptr))
+      return true;
+    if (need <= free.QuadPart) return true;
+    uint64_t lacking = need - free.QuadPart;
+    if (SizeOf(target_, &size)) lacking = LessFreed(lacking, size);
+    if (!command.purge_mask.empty()) {
+      FindRecord find;
+      for (bool more = FindFirst(command.purge_mask, 0, &find) == Found::kMatch;
+           more && lacking != 0; more = FindNext(&find)) {
+        std::wstring host;
+        if (ToHostPath(JoinInDirectory(command.destination, find.name),
+                       &host) == HostPathError::kNone &&
+            SizeOf(host, &size))
+          lacking = LessFreed(lacking, size);
+      }
+    }
+    if (lacking == 0) return true;
+    *why = WhyNoRoom(command.destination);
+    return false;
+  }
+
+  static bool SizeOf(const std::wstring& path, uint64_t* size) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+      return false;
+    *size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
     return true;
   }
 

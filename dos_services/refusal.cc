@@ -55,6 +55,10 @@ std::string WhyReadOnly(std::string_view path) {
   return Line("\n", path, " is read-only");
 }
 
+std::string WhyNoRoom(std::string_view destination) {
+  return Line("\nThere is no room in ", destination, " for the copy");
+}
+
 std::string WhyPathTooLong(std::string_view path) {
   return Line("\nThe path ", path, " is too long for this host");
 }

@@ -33,6 +33,10 @@ std::string WhyNotAFile(std::string_view path);
 // DOS's read-only attribute, which no copy may write over.
 std::string WhyReadOnly(std::string_view path);
 
+// A copy that the destination's drive has no room for, even with what the
+// purge would free first.
+std::string WhyNoRoom(std::string_view destination);
+
 // A path that the host cannot take whole.
 std::string WhyPathTooLong(std::string_view path);
 

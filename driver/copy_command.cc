@@ -10,6 +10,8 @@ int FormCopyCommand(Run* run) {
   copy.destination = run->destination;
   copy.target = JoinInDirectory(run->destination, run->newest_name);
   copy.text = "copy " + copy.source + " " + copy.destination;
+  if (run->purge)
+    copy.purge_mask = JoinInDirectory(run->destination, run->pattern);
   return kGoOn;
 }
 

@@ -9,10 +9,10 @@ namespace {
 void Purge(const Run& run) {
   DosServices* dos = run.dos;
   const std::string& destination = run.copy.destination;
-  std::string mask = JoinInDirectory(destination, run.pattern);
   FindRecord find;
-  for (bool more = dos->FindFirst(mask, 0, &find) == Found::kMatch; more;
-       more = dos->FindNext(&find)) {
+  for (bool more =
+           dos->FindFirst(run.copy.purge_mask, 0, &find) == Found::kMatch;
+       more; more = dos->FindNext(&find)) {
     std::string path = JoinInDirectory(destination, find.name);
     if (dos->Delete(path))
       dos->Print("\nDeleted: ");

@@ -126,24 +126,54 @@ TEST_F(FaultTest, KilledCopyLeavesOldOrNewTarget) {
       kills, saw_old, saw_new, leftovers);
 }
 
-TEST_F(FaultTest, FullDiskLeavesTargetUntouched) {
+TEST_F(FaultTest, FullDisk) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
-  dir_.WriteFile("in/BIG.DAT", Pattern(2 << 20, 'n'), UtcSeconds(2024, 2, 1));
   dir_.MakeDir("full");
   if (mount("tmpfs", (dir_ / "full").c_str(), "tmpfs", 0, "size=512k") != 0)
     GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()}};
+  const std::string kNoRoom =
+      "\nThere is no room in D:\\FULL for the copy"
+      "\nCouldn't load command processor\n";
+
+  // tovrel-cmd on its own: the copy fails whole, the target as it was.
+  dir_.WriteFile("in/BIG.DAT", Pattern(2 << 20, 'n'), UtcSeconds(2024, 2, 1));
   dir_.WriteFile("full/BIG.DAT", "old", UtcSeconds(2024, 1, 1));
-  ProgramResult run = Tovrel({"d:\\in\\big.dat", "d:\\full"});
-  std::string target = dir_.ReadFile("full/BIG.DAT");
-  std::vector<std::string> left = Leftovers("full");
-  umount((dir_ / "full").c_str());
-  EXPECT_EQ(run.exit_code, 4);
-  EXPECT_NE(run.out.find("\nInsufficient disk space\n"), std::string::npos)
+  ProgramResult run = RunProgram(
+      {CommandExe(), "/c", "copy D:\\IN\\BIG.DAT D:\\FULL"}, dir_.path(), env);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.out.find("Insufficient disk space\n"), std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("\nCouldn't load command processor\n"),
-            std::string::npos);
-  EXPECT_EQ(target, "old");
-  EXPECT_TRUE(left.empty());
+  EXPECT_EQ(dir_.ReadFile("full/BIG.DAT"), "old");
+  EXPECT_TRUE(Leftovers("full").empty());
+
+  // tovrel weighs the copy against the room before the purge: what the
+  // purge deletes counts as free, and nothing goes for a copy that still
+  // cannot fit.
+  dir_.WriteFile("full/BIG.OLD", Pattern(64 << 10, 'o'),
+                 UtcSeconds(2024, 1, 1));
+  run = Tovrel({"d:\\in\\big.*", "d:\\full", "-r"});
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_TRUE(run.out.ends_with(kNoRoom)) << run.out;
+  EXPECT_EQ(dir_.ReadFile("full/BIG.DAT"), "old");
+  EXPECT_TRUE(dir_.Exists("full/BIG.OLD"));
+
+  // A copy that fits once the purge is done goes ahead; without -r the
+  // same copy is refused.
+  fs::remove(dir_ / "full/BIG.DAT");
+  dir_.WriteFile("full/BIG.OLD", Pattern(400 << 10, 'o'),
+                 UtcSeconds(2024, 1, 1));
+  dir_.WriteFile("in/BIG.DAT", Pattern(300 << 10, 'n'), UtcSeconds(2024, 2, 1));
+  run = Tovrel({"d:\\in\\big.*", "d:\\full"});
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_TRUE(run.out.ends_with(kNoRoom)) << run.out;
+  EXPECT_TRUE(dir_.Exists("full/BIG.OLD"));
+  run = Tovrel({"d:\\in\\big.*", "d:\\full", "-r"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(dir_.ReadFile("full/BIG.DAT"), Pattern(300 << 10, 'n'));
+  EXPECT_FALSE(dir_.Exists("full/BIG.OLD"));
+  EXPECT_TRUE(Leftovers("full").empty());
+  umount((dir_ / "full").c_str());
 }
 
 TEST_F(FaultTest, FileSizeLimitLeavesTargetUntouched) {

@@ -22,15 +22,17 @@ TEST_P(E2eTest, Screen) {
   if (!(s.hosts & (host->windows() ? kWindows : kPosix)))
     GTEST_SKIP() << "not for this host";
   ScratchDir dir;
-  for (const Entry& e : s.setup) MakeEntry(dir, e);
-  // A full disk: a small tmpfs over the directory, as root only.
+  // A full disk: a small tmpfs over the directory, as root only, with the
+  // row's files in it.
   std::string full_disk;
   if (!s.full_disk.empty()) {
+    dir.MakeDir(s.full_disk);
     full_disk = dir / s.full_disk;
     if (geteuid() != 0 ||
         mount("tmpfs", full_disk.c_str(), "tmpfs", 0, "size=512k") != 0)
       GTEST_SKIP() << "cannot mount a tmpfs";
   }
+  for (const Entry& e : s.setup) MakeEntry(dir, e);
   // "@" in a setting stands for the scratch directory.
   std::map<std::string, std::string> env = s.env;
   for (auto& [name, value] : env) {

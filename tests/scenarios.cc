@@ -64,6 +64,7 @@ std::string Calling(const std::string& command) {
 }
 std::string Deleted(const std::string& path) { return "\nDeleted: " + path; }
 const std::string kCouldNotLoad = "\nCouldn't load command processor\n";
+const std::string kNoRoom = "\nThere is no room in D:\\NODE for the copy";
 
 int64_t T(int y, int mo, int d, int h = 10, int mi = 0, int s = 0) {
   return UtcSeconds(y, mo, d, h, mi, s);
@@ -1453,17 +1454,42 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 3,
        .gone = {"node/longname.text", "node/LONG~UDL.TEX"},
        .hosts = kWindowsOnly},
-      // cmd.exe under Wine leaves the target cut short, with the source's
-      // stamp, so that the next run would keep it as new.
-      {.name = "copy cut short by a full drive leaves no target",
+      // A copy weighed against the room on its drive before the purge, what
+      // the purge frees counted: cmd.exe under Wine would leave the target
+      // cut short, with the source's stamp, so that the next run would keep
+      // it as new; a DOS COPY cuts the target it writes over short.
+      {.name = "copy with no room on the drive is refused",
        .setup = {{"mail/in/NODELIST.282", std::string(1 << 20, 'x'),
                   T(2024, 1, 8)},
                  Dir("node")},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
-       .screen = scan_in + check_node + copy_node + kAny + kCouldNotLoad,
+       .screen = scan_in + check_node + copy_node + kNoRoom + kCouldNotLoad,
        .errorlevel = 4,
        .gone = {"node/NODELIST.282"},
-       .hosts = kWindowsOnly,
+       .hosts = kPosix | kWindows,
+       .full_disk = "node"},
+      {.name = "-r keeps everything when the copy has no room",
+       .setup = {{"mail/in/NODELIST.282", std::string(1 << 20, 'x'),
+                  T(2024, 1, 8)},
+                 {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node + kNoRoom + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .hosts = kPosix | kWindows,
+       .full_disk = "node"},
+      {.name = "-r that makes room for the copy goes ahead",
+       .setup = {{"mail/in/NODELIST.282", std::string(300 << 10, 'x'),
+                  T(2024, 1, 8)},
+                 {"node/NODELIST.275", std::string(400 << 10, 'o')}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", std::string(300 << 10, 'x')}},
+       .gone = {"node/NODELIST.275"},
+       .hosts = kPosix | kWindows,
        .full_disk = "node"},
       {.name = "empty destination is refused, nothing deleted",
        .setup = {{"in/N.1", "new", T(2024, 2, 1)},
