@@ -371,13 +371,14 @@ class PosixServices : public DosServices {
 
   // tovrel-cmd writes the whole copy beside the target before the target
   // goes, while another program may write over it in place. What cannot be
-  // told (a source gone, a file system that will not say) has room.
+  // told (a source gone, a file system that will not say, or says it has no
+  // blocks at all, as some virtual ones do) has room.
   bool HasRoom(const CopyCommand& command, std::string* why) {
     struct stat source;
     struct statvfs fs;
     std::string dir = target_.substr(0, target_.rfind('/') + 1);
     if (source_.empty() || stat(source_.c_str(), &source) != 0 ||
-        statvfs(dir.c_str(), &fs) != 0)
+        statvfs(dir.c_str(), &fs) != 0 || fs.f_blocks == 0)
       return true;
     // Root may fill the blocks kept for it too.
     uint64_t free =

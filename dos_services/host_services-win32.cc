@@ -541,14 +541,16 @@ class WindowsServices : public DosServices {
   }
 
   // cmd.exe's copy writes over the target in place. What cannot be told
-  // (a source gone, a drive that will not say) has room.
+  // (a source gone, a drive that will not say, or says it holds nothing)
+  // has room.
   bool HasRoom(const CopyCommand& command, std::string* why) {
     uint64_t need, size;
     std::wstring full;
-    ULARGE_INTEGER free;
+    ULARGE_INTEGER free, total;
     if (!SizeOf(source_, &need) || !FullHostPath(target_, &full) ||
         !GetDiskFreeSpaceExW(full.substr(0, full.rfind(L'\\') + 1).c_str(),
-                             &free, nullptr, nullptr))
+                             &free, &total, nullptr) ||
+        total.QuadPart == 0)
       return true;
     if (need <= free.QuadPart) return true;
     uint64_t lacking = need - free.QuadPart;
