@@ -57,7 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // paths themselves.
   std::string handed, why;
   static constexpr QuoteRule kRule = {"\"", false, false};
-  if (PrepareCopyCommand({"", source, destination, ""}, kRule, &handed, &why)) {
+  CopyCommand copy;
+  copy.source = source;
+  copy.destination = destination;
+  if (PrepareCopyCommand(copy, kRule, &handed, &why)) {
     std::vector<std::string> words = SplitCommandLine(handed);
     if (words.size() != 3 || words[1] != source || words[2] != destination)
       std::abort();

@@ -941,6 +941,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node + kAny + kCouldNotLoad,
        .errorlevel = 4,
+       .gone = {"node/NODELIST.282"},
        .hosts = kDosOnly,
        .full_disk = "node"},
       {.name = "copy into a missing directory",
