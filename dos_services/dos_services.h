@@ -79,8 +79,10 @@ class DosServices {
   // the command processor could not be started.
   virtual int RunCommandProcessor() = 0;
   // After a status of 0: whether the copy is there. A command processor
-  // may report success for a copy that it could not make.
-  virtual bool CopyArrived() = 0;
+  // may report success for a copy that it could not make. `target` names
+  // the file looked at as the run shows paths (the destination itself where
+  // that is the file the copy replaces), valid until the next call.
+  virtual bool CopyArrived(std::string_view* target) = 0;
 
   virtual void Print(std::string_view text) = 0;
   virtual void Flush() = 0;

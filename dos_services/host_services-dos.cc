@@ -230,7 +230,8 @@ class DosHostServices : public DosServices {
     return dos::RunChild(program_.c_str(), tail_.c_str());
   }
 
-  bool CopyArrived() override {
+  bool CopyArrived(std::string_view* target) override {
+    *target = target_;
     FileState now = StateOf(target_);
     if (CopyArrivedAt(source_before_, target_before_, now)) return true;
     DropPartialCopy(now);

@@ -267,7 +267,8 @@ class PosixServices : public DosServices {
   // name another program: then the target must be a file of the source's
   // size that was not there before, has changed, or carries the source's
   // stamp.
-  bool CopyArrived() override {
+  bool CopyArrived(std::string_view* target) override {
+    *target = shown_target_;
     if (bundled_) return true;
     struct stat now, source;
     if (stat(target_.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) return false;
@@ -322,7 +323,8 @@ class PosixServices : public DosServices {
                  : WhyNoDirectory(destination);
       return false;
     }
-    std::string shown = command.target;
+    std::string& shown = shown_target_;
+    shown = command.target;
     if (S_ISDIR(st.st_mode)) {
       if (!view_.Resolve(command.target, DosView::Last::kMayBeMissing,
                          &target_)) {
@@ -432,7 +434,8 @@ class PosixServices : public DosServices {
   std::string program_;
   std::string handed_;
   std::string target_;  // host path of the file the copy makes or replaces
-  std::string source_;  // host path of the source, when it resolves
+  std::string shown_target_;  // the same as the run shows it
+  std::string source_;        // host path of the source, when it resolves
   bool had_target_ = false;
   struct stat target_before_ = {};
   bool bundled_ = false;  // tovrel-cmd, not a program that COMSPEC names

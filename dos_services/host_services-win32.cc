@@ -378,7 +378,8 @@ class WindowsServices : public DosServices {
   // a file of the source's size that is new, has changed, or carries the
   // source's stamp as cmd.exe gives it; an older one of the same size,
   // left as it was, is not the copy.
-  bool CopyArrived() override {
+  bool CopyArrived(std::string_view* target) override {
+    *target = shown_target_;
     FileState after = StateOf(target_);
     if (source_before_.file && after.file &&
         after.size == source_before_.size &&
@@ -503,13 +504,13 @@ class WindowsServices : public DosServices {
       return false;
     }
     std::wstring full_source, full_target;
-    const std::string* shown = &destination;
+    shown_target_ = destination;
     if (directory) {
       if (ToHostPath(command.target, &target_) != HostPathError::kNone) {
         *why = WhyCannotBePassed(command.target);
         return false;
       }
-      shown = &command.target;
+      shown_target_ = command.target;
       attributes = GetFileAttributesW(target_.c_str());
     }
     // Windows' copy writes over none of these, and a hidden or system file
@@ -517,15 +518,15 @@ class WindowsServices : public DosServices {
     // must not go before such a copy.
     if (attributes != INVALID_FILE_ATTRIBUTES) {
       if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        *why = WhyNotAFile(*shown);
+        *why = WhyNotAFile(shown_target_);
         return false;
       }
       if ((attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) {
-        *why = WhyHidden(*shown);
+        *why = WhyHidden(shown_target_);
         return false;
       }
       if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        *why = WhyReadOnly(*shown);
+        *why = WhyReadOnly(shown_target_);
         return false;
       }
     }
@@ -617,6 +618,7 @@ class WindowsServices : public DosServices {
   std::wstring line_;
   std::wstring source_;
   std::wstring target_;
+  std::string shown_target_;  // the target as the run shows it
   FileState source_before_;
   FileState target_before_;
 };

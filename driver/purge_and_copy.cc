@@ -42,9 +42,10 @@ int PurgeAndCopy(Run* run) {
   if (!ready) {
     dos->Print(why);
   } else if (dos->RunCommandProcessor() == 0) {
-    if (dos->CopyArrived()) return 0;
+    std::string_view target;
+    if (dos->CopyArrived(&target)) return 0;
     dos->Print("\nNot copied: ");
-    dos->Print(copy.target);
+    dos->Print(target);
   }
   dos->Print("\nCouldn't load command processor\n");
   return 4;

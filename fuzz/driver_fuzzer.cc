@@ -49,7 +49,7 @@ class Harness : public DosServices {
     if (!prepared_) std::abort();
     return status_;
   }
-  bool CopyArrived() override { return true; }
+  bool CopyArrived(std::string_view*) override { return true; }
 
   void Print(std::string_view text) override { out += text; }
   void Flush() override {}

@@ -259,8 +259,9 @@ int FakeDosServices::RunCommandProcessor() {
   return status;
 }
 
-bool FakeDosServices::CopyArrived() {
+bool FakeDosServices::CopyArrived(std::string_view* target) {
   log_.push_back("CopyArrived");
+  if (prepared_) *target = prepared_->target;
   if (last_status_ != 0)
     misuse_.push_back("arrival asked after a status other than 0");
   return arrived_;

@@ -73,7 +73,7 @@ class FakeDosServices : public DosServices {
   bool PrepareCommandProcessor(const CopyCommand& command,
                                std::string* why) override;
   int RunCommandProcessor() override;
-  bool CopyArrived() override;
+  bool CopyArrived(std::string_view* target) override;
   void Print(std::string_view text) override;
   void Flush() override;
 

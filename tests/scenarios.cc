@@ -1423,6 +1423,28 @@ std::vector<Scenario> Scenarios() {
        .gone = {"node/NODELIST.282"},
        .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
        .hosts = kWindowsOnly},
+      {.name = "copy over a destination file reported done but not made",
+       .setup = {kNew282, {"NODES", "old", T(2023, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes"},
+       .screen = scan_in + Check("D:\\NODES", src282) +
+                 Calling("copy " + src282 + " D:\\NODES") + kAny +
+                 "\nNot copied: D:\\NODES" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"NODES", "old", T(2023, 1, 1)}},
+       .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
+       .hosts = kWindowsOnly},
+      {.name = "copy over a destination file that a COMSPEC program skips",
+       .setup = {kNew282,
+                 {"NODES", "old", T(2023, 1, 1)},
+                 {"noop", "#!/bin/sh\nexit 0\n", 0, Kind::kExecutable}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes"},
+       .screen = scan_in + Check("D:\\NODES", src282) +
+                 Calling("copy " + src282 + " D:\\NODES") +
+                 "\nNot copied: D:\\NODES" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"NODES", "old", T(2023, 1, 1)}},
+       .env = {{"COMSPEC", "@/noop"}},
+       .hosts = kPosixOnly},
       {.name = "older target of the same size left as it was is not the copy",
        .setup = {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
