@@ -15,6 +15,12 @@ struct FileState {
   uint32_t size = 0;
 };
 
+// A file as it was: there before, with the same date, time and size.
+inline bool Unchanged(const FileState& before, const FileState& after) {
+  return before.exists && after.exists && after.date == before.date &&
+         after.time == before.time && after.size == before.size;
+}
+
 // The copy is there when the target has the source's size and either is
 // new, changed, or carries the source's stamp: a copy keeps the source's
 // date and time, or takes the time of copying (DOSBox, or any stamp a
@@ -25,9 +31,16 @@ inline bool CopyArrivedAt(const FileState& source, const FileState& before,
   if (!source.exists || !after.exists || after.size != source.size)
     return false;
   bool same_stamp = after.date == source.date && after.time == source.time;
-  bool unchanged = before.exists && after.date == before.date &&
-                   after.time == before.time && after.size == before.size;
-  return !unchanged || same_stamp;
+  return !Unchanged(before, after) || same_stamp;
+}
+
+// What a failed copy left of the target, to be taken away: a file that the
+// copy changed and left at another size than the source's, cut short (a
+// full disk), which a later run would keep as newer. A target that the copy
+// did not touch stays.
+inline bool CutShort(const FileState& source, const FileState& before,
+                     const FileState& after) {
+  return after.exists && after.size != source.size && !Unchanged(before, after);
 }
 
 }  // namespace tovrel

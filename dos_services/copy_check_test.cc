@@ -15,6 +15,7 @@ TEST(CopyCheckTest, Cases) {
     const char* name;
     FileState before, after;
     bool arrived;
+    bool cut_short = false;  // what is left goes
   } cases[] = {
       {"new file with the source's stamp", absent, source, true},
       {"new file stamped at the time of copying",
@@ -32,7 +33,16 @@ TEST(CopyCheckTest, Cases) {
        {true, k0101, 0, 3},
        true},
       {"nothing made", absent, absent, false},
-      {"cut short", absent, {true, k0108, 0x5000, 2}, false},
+      {"cut short", absent, {true, k0108, 0x5000, 2}, false, true},
+      {"older file cut short, stamped now",
+       {true, k0101, 0, 9},
+       {true, k2099, 0, 2},
+       false,
+       true},
+      {"older file of another size left as it was",
+       {true, k0101, 0, 9},
+       {true, k0101, 0, 9},
+       false},
       {"read-only target of the same size left as it was",
        {true, k0101, 0, 3},
        {true, k0101, 0, 3},
@@ -42,8 +52,10 @@ TEST(CopyCheckTest, Cases) {
       // onto it would leave it as it is.
       {"target already the source's twin", source, source, true},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(CopyArrivedAt(source, c.before, c.after), c.arrived) << c.name;
+    EXPECT_EQ(CutShort(source, c.before, c.after), c.cut_short) << c.name;
+  }
   EXPECT_FALSE(CopyArrivedAt(absent, absent, source)) << "source gone";
 }
 

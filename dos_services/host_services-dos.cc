@@ -234,7 +234,8 @@ class DosHostServices : public DosServices {
     *target = target_;
     FileState now = StateOf(target_);
     if (CopyArrivedAt(source_before_, target_before_, now)) return true;
-    DropPartialCopy(now);
+    // DOSBox's COPY reports 0 for a copy that a full disk cut short.
+    if (CutShort(source_before_, target_before_, now)) Delete(target_);
     return false;
   }
 
@@ -256,18 +257,6 @@ class DosHostServices : public DosServices {
   void Flush() override {}
 
  private:
-  // DOSBox's COPY leaves the target cut short on a full disk, stamped as
-  // new, and reports 0: a later run would keep it. A target that the failed
-  // copy changed and left at another size than the source's goes; one it did
-  // not touch stays.
-  void DropPartialCopy(const FileState& now) {
-    const FileState& was = target_before_;
-    if (now.exists && now.size != source_before_.size &&
-        (!was.exists || now.size != was.size || now.date != was.date ||
-         now.time != was.time))
-      Delete(target_);
-  }
-
   // A file that EXEC can load: not a directory, a volume label, a device
   // or a wildcard, which get attributes would take as well.
   bool IsProgram(const std::string& path) {
