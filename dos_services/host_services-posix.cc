@@ -385,26 +385,19 @@ class PosixServices : public DosServices {
     // Root may fill the blocks kept for it too.
     uint64_t free =
         uint64_t(geteuid() == 0 ? fs.f_bfree : fs.f_bavail) * fs.f_frsize;
-    uint64_t need = uint64_t(source.st_size);
-    if (need <= free) return true;
-    uint64_t lacking = need - free;
-    if (had_target_ && !bundled_)
-      lacking = LessFreed(lacking, uint64_t(target_before_.st_size));
-    if (!command.purge_mask.empty()) {
-      FindRecord find;
-      for (bool more = FindFirst(command.purge_mask, 0, &find) == Found::kMatch;
-           more && lacking != 0; more = FindNext(&find)) {
-        std::string host;
-        struct stat st;
-        if (view_.Resolve(JoinInDirectory(command.destination, find.name),
-                          DosView::Last::kMustExist, &host) &&
-            stat(host.c_str(), &st) == 0)
-          lacking = LessFreed(lacking, uint64_t(st.st_size));
-      }
-    }
-    if (lacking == 0) return true;
-    *why = WhyNoRoom(command.destination);
-    return false;
+    std::optional<uint64_t> in_place;
+    if (had_target_ && !bundled_) in_place = uint64_t(target_before_.st_size);
+    auto size_of = [this](const std::string& path, uint64_t* size) {
+      std::string host;
+      struct stat st;
+      if (!view_.Resolve(path, DosView::Last::kMustExist, &host) ||
+          stat(host.c_str(), &st) != 0)
+        return false;
+      *size = uint64_t(st.st_size);
+      return true;
+    };
+    return CopyFits(this, command, uint64_t(source.st_size), free, in_place,
+                    size_of, why);
   }
 
   // Installed beside the running program, in the build tree as after

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -503,7 +504,7 @@ class WindowsServices : public DosServices {
       *why = WhyNoDirectory(destination);
       return false;
     }
-    std::wstring full_source, full_target;
+    std::wstring full_source;
     shown_target_ = destination;
     if (directory) {
       if (ToHostPath(command.target, &target_) != HostPathError::kNone) {
@@ -533,8 +534,8 @@ class WindowsServices : public DosServices {
     // cmd.exe's copy knows no path of MAX_PATH characters or more: it says
     // "File name is too long." and returns 0.
     if (!FullHostPath(source_, &full_source) ||
-        !FullHostPath(target_, &full_target) ||
-        full_source.size() >= MAX_PATH || full_target.size() >= MAX_PATH) {
+        !FullHostPath(target_, &full_target_) ||
+        full_source.size() >= MAX_PATH || full_target_.size() >= MAX_PATH) {
       *why = WhyTooLong();
       return false;
     }
@@ -546,30 +547,20 @@ class WindowsServices : public DosServices {
   // has room.
   bool HasRoom(const CopyCommand& command, std::string* why) {
     uint64_t need, size;
-    std::wstring full;
     ULARGE_INTEGER free, total;
-    if (!SizeOf(source_, &need) || !FullHostPath(target_, &full) ||
-        !GetDiskFreeSpaceExW(full.substr(0, full.rfind(L'\\') + 1).c_str(),
-                             &free, &total, nullptr) ||
+    std::wstring dir = full_target_.substr(0, full_target_.rfind(L'\\') + 1);
+    if (!SizeOf(source_, &need) ||
+        !GetDiskFreeSpaceExW(dir.c_str(), &free, &total, nullptr) ||
         total.QuadPart == 0)
       return true;
-    if (need <= free.QuadPart) return true;
-    uint64_t lacking = need - free.QuadPart;
-    if (SizeOf(target_, &size)) lacking = LessFreed(lacking, size);
-    if (!command.purge_mask.empty()) {
-      FindRecord find;
-      for (bool more = FindFirst(command.purge_mask, 0, &find) == Found::kMatch;
-           more && lacking != 0; more = FindNext(&find)) {
-        std::wstring host;
-        if (ToHostPath(JoinInDirectory(command.destination, find.name),
-                       &host) == HostPathError::kNone &&
-            SizeOf(host, &size))
-          lacking = LessFreed(lacking, size);
-      }
-    }
-    if (lacking == 0) return true;
-    *why = WhyNoRoom(command.destination);
-    return false;
+    std::optional<uint64_t> in_place;
+    if (SizeOf(target_, &size)) in_place = size;
+    auto size_of = [](const std::string& path, uint64_t* bytes) {
+      std::wstring host;
+      return ToHostPath(path, &host) == HostPathError::kNone &&
+             SizeOf(host, bytes);
+    };
+    return CopyFits(this, command, need, free.QuadPart, in_place, size_of, why);
   }
 
   static bool SizeOf(const std::wstring& path, uint64_t* size) {
@@ -618,6 +609,7 @@ class WindowsServices : public DosServices {
   std::wstring line_;
   std::wstring source_;
   std::wstring target_;
+  std::wstring full_target_;  // as GetFullPathNameW gives it
   std::string shown_target_;  // the target as the run shows it
   FileState source_before_;
   FileState target_before_;
