@@ -7,43 +7,10 @@
 #include <vector>
 
 #include "testing/fake_dos_services.h"
+#include "testing/screen_lines.h"
 
 namespace tovrel {
 namespace {
-
-const char kBanner[] =
-    "\nTovrel v1.00 [DOS] - Compiled Oct 01 1995 at 19:58:56\n";
-
-std::string Scan(const std::string& dir, const std::string& pattern) {
-  return "\nScanning " + dir + " for newest file matching " + pattern + " ...";
-}
-std::string Check(const std::string& dest, const std::string& source) {
-  return "\nChecking " + dest + " for newer version of " + source + " ...";
-}
-std::string Calling(const std::string& command) {
-  return "\nCalling system:\n" + command + "\n";
-}
-std::string Deleted(const std::string& path) { return "\nDeleted: " + path; }
-const char kCouldNotLoad[] = "\nCouldn't load command processor\n";
-const char kUsage[] =
-    "\nUsage: Tovrel <in_file_mask> <destination_directory> [-r]\n"
-    "\n   Eg: Tovrel d:\\mail\\in\\nodelist.* d:\\node\n\n"
-    "\nCopies the newest file matching <in_file_mask> to the destination "
-    "directory"
-    "\nif the source is newer than the file of the same name in the "
-    "destination"
-    "\ndirectory or if the source doesn't exist in the destination "
-    "directory.\n"
-    "\nThe -r option will cause Tovrel to remove any files in the destination"
-    "\ndirectory that match the <in_file_mask> before the copy takes place. "
-    "USE"
-    "\nTHIS WITH CAUTION.\n"
-    "\nErrorlevels:  0 = success"
-    "\n              1 = no arguments given"
-    "\n              2 = newer version already in destination"
-    "\n              3 = can't find match to source file mask"
-    "\n              4 = can't load command processor for copy"
-    "\n              5 = unknown error (aka: weird stuff)\n\n";
 
 std::string Find(const std::string& mask) { return "FindFirst " + mask; }
 std::string Delete(const std::string& path) { return "Delete " + path; }

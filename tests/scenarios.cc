@@ -17,28 +17,6 @@
 
 namespace tovrel {
 
-const std::string kBanner =
-    "\nTovrel v1.00 [DOS] - Compiled Oct 01 1995 at 19:58:56\n";
-const std::string kUsage =
-    "\nUsage: Tovrel <in_file_mask> <destination_directory> [-r]\n"
-    "\n   Eg: Tovrel d:\\mail\\in\\nodelist.* d:\\node\n\n"
-    "\nCopies the newest file matching <in_file_mask> to the destination "
-    "directory"
-    "\nif the source is newer than the file of the same name in the "
-    "destination"
-    "\ndirectory or if the source doesn't exist in the destination "
-    "directory.\n"
-    "\nThe -r option will cause Tovrel to remove any files in the destination"
-    "\ndirectory that match the <in_file_mask> before the copy takes place. "
-    "USE"
-    "\nTHIS WITH CAUTION.\n"
-    "\nErrorlevels:  0 = success"
-    "\n              1 = no arguments given"
-    "\n              2 = newer version already in destination"
-    "\n              3 = can't find match to source file mask"
-    "\n              4 = can't load command processor for copy"
-    "\n              5 = unknown error (aka: weird stuff)\n\n";
-
 // Stands for the command processor's line after a copy, which differs
 // from host to host.
 const std::string kCopied = "<COPIED>";
@@ -47,23 +25,6 @@ const std::string kAny = "<ANY>";
 
 namespace {
 
-std::string Scan(const std::string& dir, const std::string& pattern) {
-  return "\nScanning " + dir + " for newest file matching " + pattern + " ...";
-}
-std::string Check(const std::string& dest, const std::string& source) {
-  return "\nChecking " + dest + " for newer version of " + source + " ...";
-}
-std::string NewerOrEqual(const std::string& source, const std::string& dest) {
-  return "\nNewer or equal version of " + source + " exists in " + dest + "\n";
-}
-std::string NoMatch(const std::string& mask) {
-  return "\nCan't find a match to " + mask + "\n";
-}
-std::string Calling(const std::string& command) {
-  return "\nCalling system:\n" + command + "\n";
-}
-std::string Deleted(const std::string& path) { return "\nDeleted: " + path; }
-const std::string kCouldNotLoad = "\nCouldn't load command processor\n";
 const std::string kNoRoom = "\nThere is no room in D:\\NODE for the copy";
 
 int64_t T(int y, int mo, int d, int h = 10, int mi = 0, int s = 0) {

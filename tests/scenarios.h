@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "testing/screen_lines.h"
+
 namespace tovrel {
 
-extern const std::string kBanner;
-extern const std::string kUsage;
 // Stands for the command processor's line after a copy, which differs
 // from host to host.
 extern const std::string kCopied;

@@ -18,6 +18,7 @@ add_executable(unit_tests
   driver/driver_test.cc
   testing/fake_dos_services_test.cc)
 add_library(testing STATIC testing/scratch_dir-posix.cc testing/file_text.cc
+  testing/screen_lines.cc
   testing/fake_dos_services.cc)
 target_link_libraries(testing PUBLIC dos_services)
 target_link_libraries(unit_tests PRIVATE driver command testing GTest::gtest_main)
