@@ -6,19 +6,6 @@
 
 namespace tovrel::dos {
 
-namespace {
-
-uint16_t PeekFar16(uint16_t segment, uint16_t offset) {
-  uint16_t value;
-  asm volatile("movw %1, %%fs\n\tmovw %%fs:(%2), %0"
-               : "=r"(value)
-               : "r"(segment), "r"(static_cast<uint32_t>(offset))
-               : "memory");
-  return value;
-}
-
-}  // namespace
-
 bool IsInstalledDevice(const char name[8]) {
   // 52h gives the kernel's list of lists, which holds the NUL device's
   // header at 22h (DOS 3.1 and later); each header links to the next.

@@ -42,6 +42,15 @@ inline uint8_t PeekFar(uint16_t segment, uint16_t offset) {
   return value;
 }
 
+inline uint16_t PeekFar16(uint16_t segment, uint16_t offset) {
+  uint16_t value;
+  asm volatile("movw %1, %%fs\n\tmovw %%fs:(%2), %0"
+               : "=r"(value)
+               : "r"(segment), "r"(static_cast<uint32_t>(offset))
+               : "memory");
+  return value;
+}
+
 inline void PokeFar(uint16_t segment, uint16_t offset, uint8_t value) {
   asm volatile("movw %0, %%fs\n\tmovb %2, %%fs:(%1)"
                :
