@@ -74,7 +74,7 @@ bool PrepareCopyCommand(const CopyCommand& command, const QuoteRule& rule,
                         std::string* handed, std::string* why) {
   for (const std::string* path : {&command.source, &command.destination}) {
     if (!CanPass(*path, rule)) {
-      *why = WhyCannotBePassed(*path);
+      *why = RefusalLine(Refusal::kCannotBePassed, *path);
       return false;
     }
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos_services/copy_facts.h"
 #include "dos_services/dos_name.h"
 
 namespace tovrel {
@@ -34,10 +35,10 @@ struct FindRecord {
 
 // The copy of one run, formed once before anything is deleted: the command
 // as the driver shows it, the two paths it names (so that a host can hand
-// them on without splitting the text again), and the file in the
-// destination directory that the copy makes or replaces; under -r the
-// mask of what the purge deletes first (empty without), whose files a host
-// may count as free when it weighs the copy against the room on the drive.
+// them on without splitting the text again), and the file that the copy
+// makes or replaces (in the destination directory, or the destination
+// itself where that is a file); under -r the mask of what the purge
+// deletes first (empty without).
 struct CopyCommand {
   std::string text;
   std::string source;
@@ -69,10 +70,22 @@ class DosServices {
   // tell.
   virtual bool CurrentDirectory(char drive, std::string* out) = 0;
 
-  // Vets the copy and gets everything ready to hand it to the command
-  // processor: finds the program and builds what it is handed. False when
-  // the copy cannot happen, with `why` holding the line to show (or
-  // empty); the driver asks before anything is deleted.
+  // The questions that the vetting of a copy asks before anything is
+  // deleted (driver/vet_copy.cc decides on the answers). What is at a path
+  // the copy names, as the host would hand it on; the host keeps what it
+  // needs of the source's, the destination's and the target's answers for
+  // the calls below.
+  virtual void Examine(std::string_view path, PathFacts* facts) = 0;
+  // The room on the drive that holds `path`'s directory.
+  virtual void Room(std::string_view path, DriveFacts* facts) = 0;
+  // The command processor, found as the host finds it.
+  virtual void FindCommandProcessor(ProcessorFacts* facts) = 0;
+  // Waits, while a source settles.
+  virtual void Pause(int64_t nanoseconds) = 0;
+
+  // Builds what the command processor is handed. False when the command
+  // cannot be handed over as it stands (a name no quoting carries, a tail
+  // too long), with `why` holding the line to show.
   virtual bool PrepareCommandProcessor(const CopyCommand& command,
                                        std::string* why) = 0;
   // Runs the prepared command and waits: its status, 0 for success, -1 when

@@ -15,6 +15,7 @@
 #include "dos_services/dos_path.h"
 #include "dos_services/dos_services.h"
 #include "dos_services/refusal.h"
+#include "dos_services/room.h"
 
 namespace tovrel {
 
@@ -67,6 +68,7 @@ constexpr uint16_t kReadOnly = 0x01;
 constexpr uint16_t kHiddenOrSystem = 0x06;
 constexpr uint16_t kVolumeOrDirectory = 0x18;
 constexpr int kDirectories = 0x10;
+constexpr int kFindAll = 0x16;  // hidden, system and directories too
 
 bool IsFullPath(std::string_view path) {
   return HasDrivePrefix(path) && path.size() >= 3 && IsDosSeparator(path[2]);
@@ -153,53 +155,8 @@ class DosHostServices : public DosServices {
     static constexpr QuoteRule kRule = {"\" <>|+,;=%[]?*", true, false};
     std::string handed;
     if (!PrepareCopyCommand(command, kRule, &handed, why)) return false;
-    // The kernel must find the source by the name its search gave: DOSBox
-    // lists host names that it cannot open (bytes above 127 among them).
-    if (!StateOf(command.source).exists) {
-      *why = WhyCannotBePassed(command.source);
-      return false;
-    }
-    // The source is a found name, never a device's.
-    const std::string& destination = command.destination;
-    if (IsDevice(destination)) {
-      *why = WhyDevice(destination);
-      return false;
-    }
-    // The copy goes into an existing directory or over an existing file;
-    // into nothing it would make a file of the directory's name. A file
-    // typed as a directory ("D:\NODE\.") is none: the check looked inside
-    // it, and the copy would write over it unchecked.
+    source_ = command.source;
     target_ = command.target;
-    uint16_t attributes;
-    FindArea area;
-    uint16_t error = dos::FindFirstFile(
-        JoinInDirectory(destination, "*.*").c_str(), kDirectories, &area);
-    if (error == dos::kPathNotFound) {
-      if (!GetAttributes(destination, &attributes) ||
-          (attributes & kVolumeOrDirectory) != 0 ||
-          TypedAsDirectory(destination)) {
-        *why = WhyNoDirectory(destination);
-        return false;
-      }
-      target_ = destination;
-    }
-    // What the copy would write over must be a plain file it may replace,
-    // and one the check could see: else the purge would go before a copy
-    // that fails, or one over a file that may be the newer.
-    if (GetAttributes(target_, &attributes)) {
-      if ((attributes & kVolumeOrDirectory) != 0) {
-        *why = WhyNotAFile(target_);
-        return false;
-      }
-      if ((attributes & kHiddenOrSystem) != 0) {
-        *why = WhyHidden(target_);
-        return false;
-      }
-      if ((attributes & kReadOnly) != 0) {
-        *why = WhyReadOnly(target_);
-        return false;
-      }
-    }
     // "/" separates for the kernel but starts a switch for COMMAND.COM.
     for (char& c : handed)
       if (c == '/') c = '\\';
@@ -213,14 +170,63 @@ class DosHostServices : public DosServices {
     tail_ += handed;
     size_t size = tail_.size() - 1;
     if (size > kMaxCommandTail) {
-      *why = WhyTooLong();
+      *why = RefusalLine(Refusal::kTooLong, {});
       return false;
     }
     tail_[0] = static_cast<char>(size);
     tail_ += '\r';
-    source_ = command.source;
-    return FindCommandProcessor(why);
+    return true;
   }
+
+  // A file named like a device is the device. The kernel must find a
+  // source by the name its search gave: DOSBox lists host names that it
+  // cannot open (bytes above 127 among them).
+  void Examine(std::string_view path, PathFacts* facts) override {
+    *facts = {};
+    std::string text(path);
+    if (IsDevice(text)) {
+      facts->kind = PathFacts::Kind::kDevice;
+      return;
+    }
+    FindArea area;
+    if (dos::FindFirstFile(text.c_str(), kFindAll, &area) == 0) {
+      bool directory = (area.attributes & kVolumeOrDirectory) != 0;
+      facts->kind =
+          directory ? PathFacts::Kind::kDirectory : PathFacts::Kind::kFile;
+      facts->hidden = (area.attributes & kHiddenOrSystem) != 0;
+      facts->read_only = (area.attributes & kReadOnly) != 0;
+      facts->stamp = {area.date, area.time};
+      facts->size = area.size;
+      DriveFacts drive;
+      Room(path, &drive);
+      facts->allocated = Allocated(area.size, drive.unit);
+      return;
+    }
+    // A root, or a drive's current directory, is no entry of its own.
+    if (dos::FindFirstFile(JoinInDirectory(path, "*.*").c_str(), kDirectories,
+                           &area) != dos::kPathNotFound)
+      facts->kind = PathFacts::Kind::kDirectory;
+  }
+
+  // Get disk free space (36h): clusters free, of sectors of bytes.
+  void Room(std::string_view path, DriveFacts* facts) override {
+    *facts = {};
+    Registers r;
+    r.ax = 0x3600;
+    r.dx = HasDrivePrefix(path) ? uint16_t(DosUpper(path[0]) - 'A' + 1) : 0;
+    Int21(&r);
+    if (r.ax == 0xFFFF || r.dx == 0) return;
+    facts->known = true;
+    facts->unit = uint32_t(r.ax) * r.cx;
+    facts->free = facts->unit * r.bx;
+  }
+
+  void FindCommandProcessor(ProcessorFacts* facts) override {
+    facts->state = FindProgram();
+    facts->name = program_;
+  }
+
+  void Pause(int64_t) override {}
 
   int RunCommandProcessor() override {
     // COMMAND.COM reports 0 for a copy that went wrong all the same: the
@@ -268,19 +274,15 @@ class DosHostServices : public DosServices {
 
   // COMSPEC, a full path; else COMMAND.COM along PATH. Never the working
   // directory, which may hold a program from anywhere.
-  bool FindCommandProcessor(std::string* why) {
+  ProcessorFacts::State FindProgram() {
+    using State = ProcessorFacts::State;
     if (dos::GetEnvironment("COMSPEC", &program_) && !program_.empty()) {
-      if (!IsFullPath(program_)) {
-        *why = WhyNoCommandProcessor();
-        return false;
-      }
+      if (!IsFullPath(program_)) return State::kNotFullPath;
       uint16_t attributes;
-      if (!IsProgram(program_)) {
-        *why = GetAttributes(program_, &attributes) ? WhyNotAProgram(program_)
-                                                    : WhyNoCommandProcessor();
-        return false;
-      }
-      return true;
+      if (!IsProgram(program_))
+        return GetAttributes(program_, &attributes) ? State::kNotAProgram
+                                                    : State::kNotFound;
+      return State::kReady;
     }
     std::string path;
     if (dos::GetEnvironment("PATH", &path)) {
@@ -292,11 +294,10 @@ class DosHostServices : public DosServices {
         start = end + 1;
         if (!IsFullPath(dir)) continue;
         program_ = JoinPath(dir, "COMMAND.COM");
-        if (IsProgram(program_)) return true;
+        if (IsProgram(program_)) return State::kReady;
       }
     }
-    *why = WhyNoCommandProcessor();
-    return false;
+    return State::kNotFound;
   }
 
   std::string program_;

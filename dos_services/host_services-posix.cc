@@ -5,9 +5,11 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/auxv.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,8 +22,8 @@
 #include "dos_services/dos_path.h"
 #include "dos_services/dos_services.h"
 #include "dos_services/dos_view.h"
-#include "dos_services/free_space.h"
 #include "dos_services/match_list.h"
+#include "dos_services/program_header.h"
 #include "dos_services/refusal.h"
 
 extern char** environ;
@@ -162,10 +164,63 @@ class PosixSearch : public SearchState {
   mode_t last_mode_ = 0;
 };
 
-bool IsProgram(const std::string& path) {
+int64_t Nanoseconds(const struct timespec& t) {
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+void FactsOf(const struct stat& st, PathFacts* facts) {
+  using Kind = PathFacts::Kind;
+  facts->kind = S_ISREG(st.st_mode)                          ? Kind::kFile
+                : S_ISDIR(st.st_mode)                        ? Kind::kDirectory
+                : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? Kind::kDevice
+                                                             : Kind::kOther;
+  // No write bit at all is DOS's read-only attribute.
+  facts->read_only = (st.st_mode & 0222) == 0;
+  facts->stamp = PackUtc(st.st_mtim.tv_sec);
+  facts->links = uint32_t(st.st_nlink);
+  facts->size = uint64_t(st.st_size);
+  facts->allocated = uint64_t(st.st_blocks) * 512;
+  facts->device = uint64_t(st.st_dev);
+  facts->inode = uint64_t(st.st_ino);
+  facts->written_ns = Nanoseconds(st.st_mtim);
+  facts->changed_ns = Nanoseconds(st.st_ctim);
+  struct timespec now;
+  if (clock_gettime(CLOCK_REALTIME, &now) == 0)
+    facts->seen_ns = Nanoseconds(now);
+}
+
+// Whether exec can start `path`, told from its first bytes rather than by
+// starting it: a program for this machine whose loader is there, or a
+// script whose interpreter can start in turn.
+ProcessorFacts::State CanStart(const std::string& path, int depth) {
+  using State = ProcessorFacts::State;
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-         access(path.c_str(), X_OK) == 0;
+  if (stat(path.c_str(), &st) != 0) return State::kNotFound;
+  if (!S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0)
+    return State::kNotAProgram;
+  char head[kProgramHeadBytes];
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return State::kNotAProgram;
+  ssize_t n = pread(fd, head, sizeof head, 0);
+  close(fd);
+  std::string loader;
+  switch (
+      ReadProgramHead(std::string_view(head, n > 0 ? size_t(n) : 0), &loader)) {
+    case ProgramHead::kThisMachine:
+      return loader.empty() || CanStart(loader, 4) == State::kReady
+                 ? State::kReady
+                 : State::kCannotStart;
+    case ProgramHead::kScript:
+      // The kernel follows a few interpreters of interpreters, not more.
+      return depth < 4 && CanStart(loader, depth + 1) == State::kReady
+                 ? State::kReady
+                 : State::kCannotStart;
+    case ProgramHead::kOtherMachine:
+      return State::kCannotStart;
+    case ProgramHead::kUnknown:
+      break;
+  }
+  return State::kNotAProgram;
 }
 
 bool SameState(const struct stat& a, const struct stat& b) {
@@ -227,14 +282,94 @@ class PosixServices : public DosServices {
     return view_.CurrentDirectory(drive, out);
   }
 
+  void Examine(std::string_view path, PathFacts* facts) override {
+    *facts = {};
+    std::string host;
+    if (!view_.Resolve(path, DosView::Last::kMayBeMissing, &host)) {
+      if (view_.LacksCurrentDirectory(path))
+        facts->passage = PathFacts::Passage::kNoCurrentDirectory;
+      return;
+    }
+    // Beyond the host's limit no call can name it, and the copy would fail
+    // after the purge.
+    if (host.size() >= PATH_MAX) facts->passage = PathFacts::Passage::kTooLong;
+    bool is_source = path == command_.source,
+         is_target = path == command_.target;
+    struct stat st;
+    bool there = stat(host.c_str(), &st) == 0;
+    if (is_target) {
+      target_ = host;
+      had_target_ = there;
+      target_before_ = st;
+    }
+    if (!there) return;
+    if (is_source) source_ = host;
+    FactsOf(st, facts);
+    // The scan stats what it may not read.
+    if (is_source) facts->readable = access(host.c_str(), R_OK) == 0;
+  }
+
+  // tovrel-cmd writes the whole copy beside the target before the target
+  // goes, while another program may write over it in place. What cannot be
+  // told (a file system that will not say, or says it has no blocks at all,
+  // as some virtual ones do) has room.
+  void Room(std::string_view, DriveFacts* facts) override {
+    *facts = {};
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+      facts->largest_file = uint64_t(limit.rlim_cur);
+    struct statvfs fs;
+    std::string dir = target_.substr(0, target_.rfind('/') + 1);
+    if (target_.empty() || statvfs(dir.c_str(), &fs) != 0 || fs.f_blocks == 0)
+      return;
+    facts->known = true;
+    // Root may fill the blocks kept for it too.
+    facts->free =
+        uint64_t(geteuid() == 0 ? fs.f_bfree : fs.f_bavail) * fs.f_frsize;
+    facts->unit = fs.f_frsize;
+  }
+
+  void FindCommandProcessor(ProcessorFacts* facts) override {
+    const char* comspec = std::getenv("COMSPEC");
+    bundled_ = comspec == nullptr || *comspec == '\0';
+    facts->writes_in_place = !bundled_;
+    if (!bundled_) {
+      program_ = comspec;
+      facts->name = program_;
+      // Only a full path: a bare name would be looked for in the working
+      // directory, which may receive files from anywhere.
+      if (comspec[0] != '/') {
+        facts->state = ProcessorFacts::State::kNotFullPath;
+        return;
+      }
+    } else if (!BundledCommandProcessor(&program_)) {
+      facts->state = ProcessorFacts::State::kNotFound;
+      return;
+    }
+    facts->state = CanStart(program_, 0);
+    if (bundled_ && facts->state == ProcessorFacts::State::kNotAProgram)
+      facts->state = ProcessorFacts::State::kNotFound;
+    if (bundled_) facts->name = program_;
+  }
+
+  void Pause(int64_t nanoseconds) override {
+    struct timespec wait = {time_t(nanoseconds / 1000000000),
+                            long(nanoseconds % 1000000000)};
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+  }
+
   bool PrepareCommandProcessor(const CopyCommand& command,
                                std::string* why) override {
     // No shell reads the command, so only the quotes that group a path
     // with blanks into one word need care.
     static constexpr QuoteRule kRule = {"\"", false, false};
-    return PrepareCopyCommand(command, kRule, &handed_, why) &&
-           FindCommandProcessor(why) && VetDestination(command, why) &&
-           HasRoom(command, why);
+    command_ = command;
+    shown_target_ = command.target;
+    target_.clear();
+    source_.clear();
+    had_target_ = false;
+    return PrepareCopyCommand(command, kRule, &handed_, why);
   }
 
   int RunCommandProcessor() override {
@@ -285,121 +420,6 @@ class PosixServices : public DosServices {
   void Flush() override { std::fflush(stdout); }
 
  private:
-  bool FindCommandProcessor(std::string* why) {
-    const char* comspec = std::getenv("COMSPEC");
-    bundled_ = false;
-    if (comspec != nullptr && *comspec != '\0') {
-      // Only a full path: a bare name would be looked for in the working
-      // directory, which may receive files from anywhere.
-      program_ = comspec;
-      if (comspec[0] != '/') {
-        *why = WhyNotFullPath(program_);
-        return false;
-      }
-      if (!IsProgram(program_)) {
-        *why = WhyNotAProgram(program_);
-        return false;
-      }
-      return true;
-    }
-    if (!BundledCommandProcessor(&program_) || !IsProgram(program_)) {
-      *why = WhyNoCommandProcessor();
-      return false;
-    }
-    bundled_ = true;
-    return true;
-  }
-
-  // The destination must be an existing directory, or an existing file
-  // that the copy replaces; the file the copy makes must be a file.
-  bool VetDestination(const CopyCommand& command, std::string* why) {
-    const std::string& destination = command.destination;
-    std::string host;
-    struct stat st;
-    if (!view_.Resolve(destination, DosView::Last::kMustExist, &host) ||
-        stat(host.c_str(), &st) != 0) {
-      *why = view_.LacksCurrentDirectory(destination)
-                 ? WhyNoDosCurrentDirectory()
-                 : WhyNoDirectory(destination);
-      return false;
-    }
-    std::string& shown = shown_target_;
-    shown = command.target;
-    if (S_ISDIR(st.st_mode)) {
-      if (!view_.Resolve(command.target, DosView::Last::kMayBeMissing,
-                         &target_)) {
-        *why = WhyNoDirectory(destination);
-        return false;
-      }
-    } else if (TypedAsDirectory(destination)) {
-      *why = WhyNoDirectory(destination);
-      return false;
-    } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
-      *why = WhyDevice(destination);
-      return false;
-    } else {
-      target_ = host;
-      shown = destination;
-    }
-    // Beyond the host's limit no call can name the target, and the copy
-    // would fail after the purge.
-    if (target_.size() >= PATH_MAX) {
-      *why = WhyPathTooLong(shown);
-      return false;
-    }
-    had_target_ = stat(target_.c_str(), &target_before_) == 0;
-    if (had_target_ && !S_ISREG(target_before_.st_mode)) {
-      *why = S_ISCHR(target_before_.st_mode) || S_ISBLK(target_before_.st_mode)
-                 ? WhyDevice(shown)
-                 : WhyNotAFile(shown);
-      return false;
-    }
-    // No write bit at all is DOS's read-only attribute: the purge would
-    // keep the file and delete the rest for a copy that cannot replace it.
-    if (had_target_ && (target_before_.st_mode & 0222) == 0) {
-      *why = WhyReadOnly(shown);
-      return false;
-    }
-    if (!view_.Resolve(command.source, DosView::Last::kMustExist, &source_)) {
-      source_.clear();
-    } else if (access(source_.c_str(), R_OK) != 0) {
-      // The scan stats what it may not read: the copy would fail after the
-      // purge.
-      *why = WhyUnreadable(command.source);
-      return false;
-    }
-    return true;
-  }
-
-  // tovrel-cmd writes the whole copy beside the target before the target
-  // goes, while another program may write over it in place. What cannot be
-  // told (a source gone, a file system that will not say, or says it has no
-  // blocks at all, as some virtual ones do) has room.
-  bool HasRoom(const CopyCommand& command, std::string* why) {
-    struct stat source;
-    struct statvfs fs;
-    std::string dir = target_.substr(0, target_.rfind('/') + 1);
-    if (source_.empty() || stat(source_.c_str(), &source) != 0 ||
-        statvfs(dir.c_str(), &fs) != 0 || fs.f_blocks == 0)
-      return true;
-    // Root may fill the blocks kept for it too.
-    uint64_t free =
-        uint64_t(geteuid() == 0 ? fs.f_bfree : fs.f_bavail) * fs.f_frsize;
-    std::optional<uint64_t> in_place;
-    if (had_target_ && !bundled_) in_place = uint64_t(target_before_.st_size);
-    auto size_of = [this](const std::string& path, uint64_t* size) {
-      std::string host;
-      struct stat st;
-      if (!view_.Resolve(path, DosView::Last::kMustExist, &host) ||
-          stat(host.c_str(), &st) != 0)
-        return false;
-      *size = uint64_t(st.st_size);
-      return true;
-    };
-    return CopyFits(this, command, uint64_t(source.st_size), free, in_place,
-                    size_of, why);
-  }
-
   // Installed beside the running program, in the build tree as after
   // installation.
   static bool BundledCommandProcessor(std::string* path) {
@@ -424,6 +444,7 @@ class PosixServices : public DosServices {
 
   DosView view_;
   PosixSearch* live_search_ = nullptr;
+  CopyCommand command_;
   std::string program_;
   std::string handed_;
   std::string target_;  // host path of the file the copy makes or replaces

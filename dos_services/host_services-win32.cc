@@ -13,7 +13,6 @@
 #include "dos_services/command_line.h"
 #include "dos_services/dos_path.h"
 #include "dos_services/dos_services.h"
-#include "dos_services/free_space.h"
 #include "dos_services/host_text-win32.h"
 #include "dos_services/match_list.h"
 #include "dos_services/refusal.h"
@@ -315,43 +314,86 @@ class WindowsServices : public DosServices {
     // wildcards and "+" as a join of files, quoted or not. Such a name is
     // refused.
     static constexpr QuoteRule kRule = {"\"%*?+", true, true};
+    command_ = command;
+    shown_target_ = command.target;
+    source_.clear();
+    target_.clear();
+    full_target_.clear();
     std::string handed;
     if (!PrepareCopyCommand(command, kRule, &handed, why)) return false;
     // cmd.exe's copy takes no empty destination.
     if (command.destination.empty()) {
-      *why = WhyCannotBePassed(command.destination);
+      *why = RefusalLine(Refusal::kCannotBePassed, command.destination);
       return false;
     }
-    std::wstring destination;
-    if (!VetPath(command.source, &source_, why) ||
-        !VetPath(command.destination, &destination, why) ||
-        !VetDestination(command, destination, why))
-      return false;
-    // A source that another program holds without sharing, or that this
-    // user may not read: the copy would fail after the purge.
-    HANDLE probe =
-        CreateFileW(source_.c_str(), GENERIC_READ,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) {
-      *why = WhyUnreadable(command.source);
+    if (!ToHostText(handed, &handed_)) {
+      *why = RefusalLine(Refusal::kCannotBePassed, command.text);
       return false;
     }
-    CloseHandle(probe);
-    std::wstring host_handed;
-    if (!ToHostText(handed, &host_handed)) {
-      *why = WhyCannotBePassed(command.text);
-      return false;
-    }
-    if (!FindCommandProcessor(why) || !HasRoom(command, why)) return false;
-    // /D: no AutoRun commands from the registry before ours. /V:OFF: "!"
-    // stays itself even where delayed expansion is on by default. /S: the
-    // outer quotes go and the rest stays as it is.
-    line_ = L"\"" + program_ + L"\" /D /V:OFF /S /C \"" + host_handed + L"\"";
     return true;
   }
 
+  void Examine(std::string_view path, PathFacts* facts) override {
+    *facts = {};
+    std::wstring host;
+    facts->passage = VetPath(path, &host);
+    if (facts->passage != PathFacts::Passage::kFine) return;
+    // copy would read or write the device, for ever or for nothing.
+    if (IsDevice(host)) {
+      facts->kind = PathFacts::Kind::kDevice;
+      return;
+    }
+    bool is_source = path == command_.source;
+    bool is_target = path == command_.target;
+    if (is_source) source_ = host;
+    std::wstring full;
+    // cmd.exe's copy knows no path of MAX_PATH characters or more: it says
+    // "File name is too long." and returns 0.
+    if ((is_source || is_target) &&
+        (!FullHostPath(host, &full) || full.size() >= MAX_PATH)) {
+      facts->passage = PathFacts::Passage::kTooLong;
+      return;
+    }
+    if (is_target) {
+      target_ = host;
+      full_target_ = full;
+    }
+    FileFacts(host, is_source, facts);
+  }
+
+  void Room(std::string_view, DriveFacts* facts) override {
+    *facts = {};
+    ULARGE_INTEGER free, total;
+    std::wstring dir = full_target_.substr(0, full_target_.rfind(L'\\') + 1);
+    // A drive that will not say, or says it holds nothing, has room.
+    if (dir.empty() ||
+        !GetDiskFreeSpaceExW(dir.c_str(), &free, &total, nullptr) ||
+        total.QuadPart == 0)
+      return;
+    facts->known = true;
+    facts->free = free.QuadPart;
+    wchar_t root[MAX_PATH];
+    DWORD sectors, bytes, free_clusters, clusters;
+    if (GetVolumePathNameW(dir.c_str(), root, MAX_PATH) &&
+        GetDiskFreeSpaceW(root, &sectors, &bytes, &free_clusters, &clusters))
+      facts->unit = uint64_t(sectors) * bytes;
+  }
+
+  void FindCommandProcessor(ProcessorFacts* facts) override {
+    facts->state = FindProgram();
+    facts->name = ToDosArgument(program_);
+    facts->writes_in_place = true;  // cmd.exe's copy
+  }
+
+  void Pause(int64_t nanoseconds) override {
+    Sleep(DWORD(nanoseconds / 1000000));
+  }
+
   int RunCommandProcessor() override {
+    // /D: no AutoRun commands from the registry before ours. /V:OFF: "!"
+    // stays itself even where delayed expansion is on by default. /S: the
+    // outer quotes go and the rest stays as it is.
+    line_ = L"\"" + program_ + L"\" /D /V:OFF /S /C \"" + handed_ + L"\"";
     // copy must never stop to ask whether to overwrite.
     SetEnvironmentVariableW(L"COPYCMD", L"/Y");
     // After the purge, which may have taken the target away.
@@ -438,39 +480,26 @@ class WindowsServices : public DosServices {
       DeleteFileW(target_.c_str());
   }
 
-  // A path that the copy names, as the host reads it; false with `why`
-  // set when cmd.exe would read it otherwise than the search and the
-  // purge did, or not at all.
-  static bool VetPath(const std::string& path, std::wstring* host_path,
-                      std::string* why) {
+  // A path that the copy names, as the host reads it: how cmd.exe would
+  // read it otherwise than the search and the purge did, or not at all.
+  static PathFacts::Passage VetPath(std::string_view path,
+                                    std::wstring* host_path) {
+    using Passage = PathFacts::Passage;
     switch (ToHostPath(path, host_path)) {
       case HostPathError::kNone:
         break;
       case HostPathError::kNoCurrentDirectory:
-        *why = WhyNoDosCurrentDirectory();
-        return false;
+        return Passage::kNoCurrentDirectory;
       case HostPathError::kNoHostName:
-        *why = WhyCannotBePassed(path);
-        return false;
-    }
-    // copy would read or write the device, for ever or for nothing.
-    if (IsDevice(*host_path)) {
-      *why = WhyDevice(path);
-      return false;
+        return Passage::kCannotBePassed;
     }
     // cmd.exe's copy reads a word that begins with "/" as a switch.
-    if (path.starts_with('/')) {
-      *why = WhyCannotBePassed(path);
-      return false;
-    }
+    if (path.starts_with('/')) return Passage::kCannotBePassed;
     std::string_view rest = path;
     if (HasDrivePrefix(rest)) rest.remove_prefix(2);
     // Behind the drive, a colon names a stream of a file ("D:\NODE:X"),
     // which no search shows.
-    if (rest.find(':') != rest.npos) {
-      *why = WhyCannotBePassed(path);
-      return false;
-    }
+    if (rest.find(':') != rest.npos) return Passage::kCannotBePassed;
     // Windows drops dots and blanks from the end of a path's last name
     // only: "D:\OUT." is D:\OUT to the copy, while the search looks in
     // "D:\OUT.\" for the name it checks. "." and ".." are read alike
@@ -480,132 +509,108 @@ class WindowsServices : public DosServices {
       std::string_view name = rest.substr(0, cut);
       rest = cut == rest.npos ? std::string_view() : rest.substr(cut + 1);
       if (name.empty() || name == "." || name == "..") continue;
-      if (name.back() == '.' || name.back() == ' ') {
-        *why = WhyCannotBePassed(path);
-        return false;
-      }
+      if (name.back() == '.' || name.back() == ' ')
+        return Passage::kCannotBePassed;
     }
-    return true;
+    return Passage::kFine;
   }
 
-  // The destination must be a directory, or a file that the copy then
-  // replaces; `target_` becomes the file that the copy makes or replaces.
-  bool VetDestination(const CopyCommand& command,
-                      const std::wstring& host_destination, std::string* why) {
-    const std::string& destination = command.destination;
-    target_ = host_destination;
-    DWORD attributes = GetFileAttributesW(target_.c_str());
-    bool directory = attributes != INVALID_FILE_ATTRIBUTES &&
-                     (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    // Without the directory, copy would make a file of its name, and each
-    // later run would copy over it again.
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        (!directory && TypedAsDirectory(destination))) {
-      *why = WhyNoDirectory(destination);
-      return false;
-    }
-    std::wstring full_source;
-    shown_target_ = destination;
-    if (directory) {
-      if (ToHostPath(command.target, &target_) != HostPathError::kNone) {
-        *why = WhyCannotBePassed(command.target);
-        return false;
-      }
-      shown_target_ = command.target;
-      attributes = GetFileAttributesW(target_.c_str());
-    }
-    // Windows' copy writes over none of these, and a hidden or system file
-    // is one the check could not see, so that it may be the newer; the purge
-    // must not go before such a copy.
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        *why = WhyNotAFile(shown_target_);
-        return false;
-      }
-      if ((attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) {
-        *why = WhyHidden(shown_target_);
-        return false;
-      }
-      if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        *why = WhyReadOnly(shown_target_);
-        return false;
-      }
-    }
-    // cmd.exe's copy knows no path of MAX_PATH characters or more: it says
-    // "File name is too long." and returns 0.
-    if (!FullHostPath(source_, &full_source) ||
-        !FullHostPath(target_, &full_target_) ||
-        full_source.size() >= MAX_PATH || full_target_.size() >= MAX_PATH) {
-      *why = WhyTooLong();
-      return false;
-    }
-    return true;
-  }
-
-  // cmd.exe's copy writes over the target in place. What cannot be told
-  // (a source gone, a drive that will not say, or says it holds nothing)
-  // has room.
-  bool HasRoom(const CopyCommand& command, std::string* why) {
-    uint64_t need, size;
-    ULARGE_INTEGER free, total;
-    std::wstring dir = full_target_.substr(0, full_target_.rfind(L'\\') + 1);
-    if (!SizeOf(source_, &need) ||
-        !GetDiskFreeSpaceExW(dir.c_str(), &free, &total, nullptr) ||
-        total.QuadPart == 0)
-      return true;
-    std::optional<uint64_t> in_place;
-    if (SizeOf(target_, &size)) in_place = size;
-    auto size_of = [](const std::string& path, uint64_t* bytes) {
-      std::wstring host;
-      return ToHostPath(path, &host) == HostPathError::kNone &&
-             SizeOf(host, bytes);
-    };
-    return CopyFits(this, command, need, free.QuadPart, in_place, size_of, why);
-  }
-
-  static bool SizeOf(const std::wstring& path, uint64_t* size) {
+  // What is at `host`. A source must open for reading with every sharing
+  // allowed: one that another program holds without sharing, or that this
+  // user may not read, would fail the copy after the purge.
+  static void FileFacts(const std::wstring& host, bool is_source,
+                        PathFacts* facts) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-      return false;
-    *size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
-    return true;
+    if (!GetFileAttributesExW(host.c_str(), GetFileExInfoStandard, &data))
+      return;
+    DWORD attributes = data.dwFileAttributes;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      facts->kind = PathFacts::Kind::kDirectory;
+      return;
+    }
+    facts->kind = PathFacts::Kind::kFile;
+    facts->hidden =
+        (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+    facts->read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    facts->size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    facts->allocated = facts->size;
+    facts->stamp = PackFileTime(data.ftLastWriteTime);
+    facts->written_ns = Nanoseconds(data.ftLastWriteTime);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    facts->seen_ns = Nanoseconds(now);
+    constexpr DWORD kShareAll =
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE file = CreateFileW(
+        host.c_str(), is_source ? GENERIC_READ : FILE_READ_ATTRIBUTES,
+        kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      if (is_source) facts->readable = false;
+      // Nothing said of its blocks or links: nothing counts as freed.
+      facts->allocated = 0;
+      facts->links = 2;
+      return;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(file, &info)) {
+      facts->links = info.nNumberOfLinks;
+      facts->device = info.dwVolumeSerialNumber;
+      facts->inode = uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    } else {
+      facts->links = 2;
+    }
+    FILE_STANDARD_INFO standard;
+    if (GetFileInformationByHandleEx(file, FileStandardInfo, &standard,
+                                     sizeof standard))
+      facts->allocated = uint64_t(standard.AllocationSize.QuadPart);
+    else
+      facts->allocated = 0;
+    FILE_BASIC_INFO basic;
+    if (GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
+      facts->changed_ns = basic.ChangeTime.QuadPart * 100;
+    CloseHandle(file);
   }
 
-  // COMSPEC, a full path to a Windows program; else cmd.exe from the
-  // system directory. Never one found in the working directory.
-  bool FindCommandProcessor(std::string* why) {
+  static int64_t Nanoseconds(const FILETIME& ft) {
+    return int64_t(uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) * 100;
+  }
+
+  // COMSPEC, a full path to a Windows program, in the host's own form (cmd.exe
+  // reads "/" in its own path as a switch); else cmd.exe from the system
+  // directory. Never one found in the working directory.
+  ProcessorFacts::State FindProgram() {
+    using State = ProcessorFacts::State;
+    std::wstring comspec;
     if (GetEnvironment(L"COMSPEC", &program_)) {
-      if (!IsFullPath(program_)) {
-        *why = WhyNoCommandProcessor();
-        return false;
-      }
+      if (!IsFullPath(program_)) return State::kNotFullPath;
+      if (!FullHostPath(program_, &comspec)) return State::kNotFound;
+      program_ = comspec;
     } else {
       wchar_t system[MAX_PATH];
       UINT n = GetSystemDirectoryW(system, MAX_PATH);
-      if (n == 0 || n >= MAX_PATH) {
-        *why = WhyNoCommandProcessor();
-        return false;
-      }
+      if (n == 0 || n >= MAX_PATH) return State::kNotFound;
       program_ = std::wstring(system, n) + L"\\cmd.exe";
     }
     DWORD attributes = GetFileAttributesW(program_.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-      *why = WhyNoCommandProcessor();
-      return false;
-    }
+    if (attributes == INVALID_FILE_ATTRIBUTES) return State::kNotFound;
     // A directory, a text file or a DOS program would be found wanting only
     // when started, after the purge.
     DWORD type;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
         !GetBinaryTypeW(program_.c_str(), &type) ||
-        (type != SCS_32BIT_BINARY && type != SCS_64BIT_BINARY)) {
-      *why = WhyNotAProgram(ToDosArgument(program_));
-      return false;
-    }
-    return true;
+        (type != SCS_32BIT_BINARY && type != SCS_64BIT_BINARY))
+      return State::kNotAProgram;
+    // A 64-bit program on a 32-bit Windows.
+    BOOL wow64 = FALSE;
+    if (type == SCS_64BIT_BINARY && sizeof(void*) == 4 &&
+        (!IsWow64Process(GetCurrentProcess(), &wow64) || !wow64))
+      return State::kCannotStart;
+    return State::kReady;
   }
 
+  CopyCommand command_;
   std::wstring program_;
+  std::wstring handed_;
   std::wstring line_;
   std::wstring source_;
   std::wstring target_;

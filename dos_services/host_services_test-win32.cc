@@ -78,13 +78,14 @@ int main() {
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   Expect(held != INVALID_HANDLE_VALUE, "the source held");
   why.clear();
-  Expect(!dos->PrepareCommandProcessor(command, &why) &&
-             why == "\n" + command.source + " cannot be read",
+  tovrel::PathFacts facts;
+  Expect(dos->PrepareCommandProcessor(command, &why), "a copy into OUT");
+  dos->Examine(command.source, &facts);
+  Expect(facts.kind == tovrel::PathFacts::Kind::kFile && !facts.readable,
          "a source held without sharing");
-  std::printf("held source:%s\n", why.c_str());
   CloseHandle(held);
-  why.clear();
-  Expect(dos->PrepareCommandProcessor(command, &why), "the source let go");
+  dos->Examine(command.source, &facts);
+  Expect(facts.readable, "the source let go");
 
   RemoveDirectoryW(out.c_str());
   DeleteFileW(file.c_str());

@@ -4,71 +4,41 @@ namespace tovrel {
 
 namespace {
 
-// One builder for every line keeps TOVREL.COM small.
-std::string Line(std::string_view before, std::string_view path,
-                 std::string_view after) {
-  std::string line;
-  line.reserve(before.size() + path.size() + after.size());
-  line.append(before).append(path).append(after);
-  return line;
-}
+struct Words {
+  const char* before;
+  const char* after;  // nullptr: the line names no subject
+};
+
+// In the order of Refusal. One table and one builder keep TOVREL.COM small.
+constexpr Words kLines[] = {
+    {"", nullptr},
+    {"\nThe name ", " cannot be passed to the command processor"},
+    {"\nThe copy command is too long for the command processor", nullptr},
+    {"\nThe current directory has no DOS name", nullptr},
+    {"\nThe directory ", " does not exist"},
+    {"\n", " names a device, not a file"},
+    {"\n", " is not a file"},
+    {"\n", " is a hidden or system file"},
+    {"\n", " is read-only"},
+    {"\nThe path ", " is too long for this host"},
+    {"\n", " cannot be read"},
+    {"\nThe command processor ", " is not named by a full path"},
+    {"\nNo command processor found", nullptr},
+    {"\nThe command processor ", " is not a program"},
+    {"\nThe command processor ", " cannot be started"},
+    {"\n", " is still being written"},
+    {"\n", " is larger than the copy may write"},
+    {"\nThere is no room in ", " for the copy"},
+};
+static_assert(sizeof kLines / sizeof kLines[0] == size_t(Refusal::kNoRoom) + 1);
 
 }  // namespace
 
-std::string WhyCannotBePassed(std::string_view path) {
-  return Line("\nThe name ", path,
-              " cannot be passed to the command processor");
-}
-
-std::string WhyDevice(std::string_view path) {
-  return Line("\n", path, " names a device, not a file");
-}
-
-std::string WhyNoDirectory(std::string_view path) {
-  return Line("\nThe directory ", path, " does not exist");
-}
-
-std::string WhyNotAProgram(std::string_view program) {
-  return Line("\nThe command processor ", program, " is not a program");
-}
-
-std::string WhyNoCommandProcessor() { return "\nNo command processor found"; }
-
-std::string WhyTooLong() {
-  return "\nThe copy command is too long for the command processor";
-}
-
-std::string WhyNoDosCurrentDirectory() {
-  return "\nThe current directory has no DOS name";
-}
-
-std::string WhyNotFullPath(std::string_view program) {
-  return Line("\nThe command processor ", program,
-              " is not named by a full path");
-}
-
-std::string WhyNotAFile(std::string_view path) {
-  return Line("\n", path, " is not a file");
-}
-
-std::string WhyReadOnly(std::string_view path) {
-  return Line("\n", path, " is read-only");
-}
-
-std::string WhyNoRoom(std::string_view destination) {
-  return Line("\nThere is no room in ", destination, " for the copy");
-}
-
-std::string WhyPathTooLong(std::string_view path) {
-  return Line("\nThe path ", path, " is too long for this host");
-}
-
-std::string WhyUnreadable(std::string_view path) {
-  return Line("\n", path, " cannot be read");
-}
-
-std::string WhyHidden(std::string_view path) {
-  return Line("\n", path, " is a hidden or system file");
+std::string RefusalLine(Refusal why, std::string_view subject) {
+  const Words& words = kLines[size_t(why)];
+  std::string line = words.before;
+  if (words.after != nullptr) line.append(subject).append(words.after);
+  return line;
 }
 
 }  // namespace tovrel

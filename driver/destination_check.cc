@@ -1,18 +1,49 @@
-// Whether the destination already holds the newest match, as new or newer.
+// Whether the destination already holds the newest match, as new or newer:
+// the file of its name, the destination itself where that is a file, and
+// under -r every file the purge would delete.
 #include "driver/run.h"
 
 namespace tovrel {
 
+namespace {
+
+int NewerOrEqual(const Run& run) {
+  DosServices* dos = run.dos;
+  dos->Print("\nNewer or equal version of ");
+  dos->Print(run.copy.source);
+  dos->Print(" exists in ");
+  dos->Print(run.copy.destination);
+  dos->Print("\n");
+  dos->Flush();
+  return 2;
+}
+
+// A newer file among the purge's matches would be given up for an older
+// one. Equal stamps are purged and replaced. The host may hand out only
+// ever newer matches, and keep no list.
+bool PurgeWouldDropNewer(const Run& run) {
+  FindRecord find;
+  find.newest_only = true;
+  for (bool more =
+           run.dos->FindFirst(run.copy.purge_mask, 0, &find) == Found::kMatch;
+       more; more = run.dos->FindNext(&find)) {
+    if (!AtLeastAsNew(run.newest_key, MakeStampKey(find.date, find.time)))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int CheckDestination(Run* run) {
   DosServices* dos = run->dos;
-  const CopyCommand& copy = run->copy;
+  CopyCommand& copy = run->copy;
   dos->Print("\nChecking ");
   dos->Print(run->typed_destination);
   dos->Print(" for newer version of ");
   dos->Print(copy.source);
   dos->Print(" ...");
   dos->Flush();
-
   FindRecord find;
   Found found = dos->FindFirst(copy.target, 0, &find);
   if (found == Found::kDenied) {
@@ -23,21 +54,27 @@ int CheckDestination(Run* run) {
     dos->Flush();
     return 4;
   }
-  bool copy_needed = true;
-  for (bool more = found == Found::kMatch; more && copy_needed;
-       more = dos->FindNext(&find)) {
+  for (bool more = found == Found::kMatch; more; more = dos->FindNext(&find)) {
     StampKey key = MakeStampKey(find.date, find.time);
-    if (AtLeastAsNew(key, run->newest_key)) copy_needed = false;
+    if (AtLeastAsNew(key, run->newest_key)) return NewerOrEqual(*run);
   }
-  if (copy_needed) return kGoOn;
-
-  dos->Print("\nNewer or equal version of ");
-  dos->Print(copy.source);
-  dos->Print(" exists in ");
-  dos->Print(copy.destination);
-  dos->Print("\n");
-  dos->Flush();
-  return 2;
+  PathFacts& facts = run->destination_facts;
+  dos->Examine(copy.destination, &facts);
+  bool file = facts.kind == PathFacts::Kind::kFile;
+  if (found == Found::kNone &&
+      (file || facts.kind == PathFacts::Kind::kOther) &&
+      !TypedAsDirectory(copy.destination)) {
+    // A destination that is no directory is what the copy replaces; the
+    // purge's mask names nothing inside it.
+    copy.target = copy.destination;
+    copy.purge_mask.clear();
+    StampKey key = MakeStampKey(facts.stamp.date, facts.stamp.time);
+    if (file && !facts.hidden && AtLeastAsNew(key, run->newest_key))
+      return NewerOrEqual(*run);
+  }
+  if (!copy.purge_mask.empty() && PurgeWouldDropNewer(*run))
+    return NewerOrEqual(*run);
+  return kGoOn;
 }
 
 }  // namespace tovrel

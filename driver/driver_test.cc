@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/case_name.h"
 #include "testing/fake_dos_services.h"
 #include "testing/screen_lines.h"
 
@@ -74,7 +75,7 @@ const Case kCases[] = {
                Check("D:\\NODE\\", kSrc282) +
                Deleted("D:\\NODE\\NODELIST.275") + Calling(kCopy282),
      .errorlevel = 0,
-     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
              Prepare(kCopy282, kNode282), Find(kNodeMask),
              Delete("D:\\NODE\\NODELIST.275"), "Run", "CopyArrived"},
      .after = {"D:\\MAIL\\IN\\NODELIST.275", kSrc282, "D:\\NODE\\README",
@@ -85,7 +86,7 @@ const Case kCases[] = {
      .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
                Deleted("D:\\NODE\\NODELIST.275") + Calling(kCopy282),
      .errorlevel = 0,
-     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
              Prepare(kCopy282, kNode282), Find(kNodeMask),
              Delete("D:\\NODE\\NODELIST.275"), "Run", "CopyArrived"}},
     {.name = "-r with a fourth argument behind it does not purge",
@@ -218,7 +219,7 @@ const Case kCases[] = {
                Deleted(kNode282) + Deleted("D:\\NODE\\NODELIST.275") +
                Calling(kCopy282),
      .errorlevel = 0,
-     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
              Prepare(kCopy282, kNode282), Find(kNodeMask), Delete(kNode282),
              Delete("D:\\NODE\\NODELIST.275"), "Run", "CopyArrived"},
      .after = {kSrc282, kNode282}},
@@ -238,6 +239,7 @@ const Case kCases[] = {
                Calling("copy D:\\MAIL\\IN\\NODELIST.282 D:\\"),
      .errorlevel = 0,
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find("D:\\NODELIST.282"),
+             Find("D:\\NODELIST.*"),
              Prepare("copy D:\\MAIL\\IN\\NODELIST.282 D:\\",
                      "D:\\NODELIST.282"),
              Find("D:\\NODELIST.*"), Delete("D:\\NODELIST.1"), "Run",
@@ -252,6 +254,7 @@ const Case kCases[] = {
                Calling("copy D:\\MAIL\\IN\\NODELIST.282 D:"),
      .errorlevel = 0,
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find("D:NODELIST.282"),
+             Find("D:NODELIST.*"),
              Prepare("copy D:\\MAIL\\IN\\NODELIST.282 D:", "D:NODELIST.282"),
              Find("D:NODELIST.*"), Delete("D:NODELIST.1"), "Run",
              "CopyArrived"},
@@ -281,7 +284,7 @@ const Case kCases[] = {
                "\nCouldn't delete D:\\NODE\\NODELIST.1" +
                Deleted("D:\\NODE\\NODELIST.5") + Calling(kCopy282),
      .errorlevel = 0,
-     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
              Prepare(kCopy282, kNode282), Find(kNodeMask),
              Delete("D:\\NODE\\NODELIST.9"), Delete("D:\\NODE\\NODELIST.1"),
              Delete("D:\\NODE\\NODELIST.5"), "Run", "CopyArrived"},
@@ -293,7 +296,7 @@ const Case kCases[] = {
      .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
                Calling(kCopy282) + "\nrefused for a reason" + kCouldNotLoad,
      .errorlevel = 4,
-     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
              Prepare(kCopy282, kNode282)},
      .after = {kSrc282, "D:\\NODE\\NODELIST.275"},
      .refusal = "\nrefused for a reason"},
@@ -304,7 +307,7 @@ const Case kCases[] = {
                Deleted("D:\\NODE\\NODELIST.275") + Calling(kCopy282) +
                kCouldNotLoad,
      .errorlevel = 4,
-     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
              Prepare(kCopy282, kNode282), Find(kNodeMask),
              Delete("D:\\NODE\\NODELIST.275"), "Run"},
      .after = {kSrc282},
@@ -325,7 +328,7 @@ const Case kCases[] = {
                Deleted("D:\\NODE\\NODELIST.275") + Calling(kCopy282) +
                "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
      .errorlevel = 4,
-     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
              Prepare(kCopy282, kNode282), Find(kNodeMask),
              Delete("D:\\NODE\\NODELIST.275"), "Run", "CopyArrived"},
      .after = {kSrc282},
@@ -368,15 +371,8 @@ TEST_P(DriverTest, Run) {
   }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* p = info.param.name; *p != '\0'; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Cases, DriverTest, ::testing::ValuesIn(kCases),
-                         CaseName);
+                         CaseName<Case>);
 
 }  // namespace
 }  // namespace tovrel

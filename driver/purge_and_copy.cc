@@ -30,9 +30,9 @@ int PurgeAndCopy(Run* run) {
   const CopyCommand& copy = run->copy;
   // Whatever keeps the copy from being handed over is known now, and a run
   // that cannot copy must not delete what the copy was to replace.
-  std::string why;
-  bool ready = dos->PrepareCommandProcessor(copy, &why);
-  if (ready && run->purge) Purge(*run);
+  std::string why = VetCopy(run);
+  bool ready = why.empty();
+  if (ready && !copy.purge_mask.empty()) Purge(*run);
 
   dos->Print("\nCalling system:\n");
   dos->Print(copy.text);

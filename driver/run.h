@@ -30,6 +30,11 @@ struct Run {
   // destination and the target by it alone, so that what is checked, what
   // is purged around and what is copied are the same places.
   CopyCommand copy;
+
+  // Set by CheckDestination: what is at the destination.
+  PathFacts destination_facts;
+  // Set by VetCopy for a command processor it refuses, as the line names it.
+  std::string processor_name;
 };
 
 // A stage returns the errorlevel that ends the run, or kGoOn.
@@ -39,6 +44,10 @@ int FindNewestMatch(Run* run);
 int FormCopyCommand(Run* run);
 int CheckDestination(Run* run);
 int PurgeAndCopy(Run* run);
+
+// Why the copy cannot happen, or empty when it can: asked before anything
+// is deleted.
+std::string VetCopy(Run* run);
 
 }  // namespace tovrel
 

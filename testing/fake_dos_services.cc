@@ -143,11 +143,42 @@ void FakeDosServices::Deny(std::string_view path) {
   dirs_[AddDir(path)].denied = true;
 }
 
-void FakeDosServices::Protect(std::string_view path) {
+FakeDosServices::File& FakeDosServices::MustFind(std::string_view path) {
   File* file = FindFile(path);
   if (file == nullptr)
     throw std::invalid_argument("no such file: " + std::string(path));
-  file->protect = true;
+  return *file;
+}
+
+void FakeDosServices::Protect(std::string_view path) {
+  MustFind(path).protect = true;
+}
+
+void FakeDosServices::SetSize(std::string_view path, uint64_t size,
+                              uint64_t allocated, uint32_t links) {
+  File& file = MustFind(path);
+  file.size = size;
+  file.allocated = allocated;
+  file.links = links;
+}
+
+void FakeDosServices::SetAttributes(std::string_view path, bool hidden,
+                                    bool read_only) {
+  File& file = MustFind(path);
+  file.hidden = hidden;
+  file.read_only = read_only;
+}
+
+void FakeDosServices::RemoveFile(std::string_view path) {
+  std::string dir, name;
+  const File& file = MustFind(path);
+  Locate(path, &dir, &name);
+  std::vector<File>& files = dirs_[dir].files;
+  files.erase(files.begin() + (&file - files.data()));
+}
+
+void FakeDosServices::SetWritten(std::string_view path, int64_t written_ns) {
+  MustFind(path).written_ns = written_ns;
 }
 
 FakeDosServices::File* FakeDosServices::FindFile(std::string_view path) {
@@ -197,7 +228,7 @@ Found FakeDosServices::FindFirst(std::string_view mask, int attributes,
   if (it->second.denied) return Found::kDenied;
   auto search = std::make_unique<FakeSearch>();
   for (const File& file : it->second.files) {
-    if (pattern.Matches(file.name))
+    if (pattern.Matches(file.name) && !file.hidden)
       search->matches.push_back({file.name, file.stamp});
   }
   record->search = std::move(search);
@@ -226,6 +257,46 @@ bool FakeDosServices::CurrentDirectory(char drive, std::string* out) {
   return true;
 }
 
+void FakeDosServices::Examine(std::string_view path, PathFacts* facts) {
+  *facts = {};
+  std::string dir, name;
+  if (!Locate(path, &dir, &name)) return;
+  if (dirs_.count(name.empty() ? dir : JoinPath(dir, name)) != 0) {
+    facts->kind = PathFacts::Kind::kDirectory;
+    return;
+  }
+  const File* file = FindFile(path);
+  if (file == nullptr) return;
+  facts->kind = PathFacts::Kind::kFile;
+  facts->hidden = file->hidden;
+  facts->read_only = file->read_only;
+  facts->stamp = file->stamp;
+  facts->size = file->size;
+  facts->allocated = file->allocated;
+  facts->links = file->links;
+  facts->written_ns = file->written_ns;
+  facts->seen_ns = clock_ns;
+}
+
+void FakeDosServices::Room(std::string_view, DriveFacts* facts) {
+  *facts = room;
+}
+
+void FakeDosServices::FindCommandProcessor(ProcessorFacts* facts) {
+  *facts = processor;
+}
+
+void FakeDosServices::Pause(int64_t nanoseconds) {
+  log_.push_back("Pause " + std::to_string(nanoseconds / 1000000));
+  if (clock_ns != 0) clock_ns += nanoseconds;
+  if (writes > 0) {
+    --writes;
+    File& file = MustFind(writer);
+    file.written_ns = clock_ns;
+    ++file.size;
+  }
+}
+
 bool FakeDosServices::PrepareCommandProcessor(const CopyCommand& command,
                                               std::string* why) {
   log_.push_back("Prepare " + command.text + ", target " + command.target);
@@ -243,18 +314,22 @@ int FakeDosServices::RunCommandProcessor() {
   last_status_ = status;
   arrived_ = false;
   if (!ready_ || status != 0 || !copy_arrives) return status;
-  // The copy as a command processor makes it: the source's stamp on the
-  // target, in a directory that must be there.
+  // The copy as a command processor makes it: the source's stamp and size
+  // on the target, in a directory that must be there.
   const File* source = FindFile(prepared_->source);
   std::string dir, name;
   if (source == nullptr || !Locate(prepared_->target, &dir, &name) ||
       dirs_.count(dir) == 0 || !IsValidDosName(name))
     return status;
-  PackedTime stamp = source->stamp;
-  if (File* target = FindFile(prepared_->target))
-    target->stamp = stamp;
-  else
-    dirs_[dir].files.push_back({name, stamp});
+  File copy = *source;
+  copy.name = name;
+  copy.protect = false;
+  if (File* target = FindFile(prepared_->target)) {
+    copy.name = target->name;
+    *target = copy;
+  } else {
+    dirs_[dir].files.push_back(copy);
+  }
   arrived_ = true;
   return status;
 }

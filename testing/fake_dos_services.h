@@ -39,6 +39,14 @@ class FakeDosServices : public DosServices {
   void Deny(std::string_view dir);
   // A file that Delete refuses, as DOS refuses a read-only one.
   void Protect(std::string_view path);
+  // What Examine tells of a file beyond its stamp: its size and the bytes
+  // its blocks take (the size, unless set), its links, its attributes.
+  void SetSize(std::string_view path, uint64_t size, uint64_t allocated,
+               uint32_t links = 1);
+  void SetAttributes(std::string_view path, bool hidden, bool read_only);
+  // The file's last write, on the clock below.
+  void SetWritten(std::string_view path, int64_t written_ns);
+  void RemoveFile(std::string_view path);
 
   // Every file, "D:\DIR\NAME", directory by directory in search order.
   std::vector<std::string> Files() const;
@@ -51,11 +59,21 @@ class FakeDosServices : public DosServices {
   int status = 0;
   bool copy_arrives = true;
   bool current_directory_known = true;
+  // What the vetting's questions are answered with.
+  DriveFacts room;
+  ProcessorFacts processor = {ProcessorFacts::State::kReady, "C:\\COMMAND.COM",
+                              true};
+  // The host's clock, which each Pause moves on (0: the host cannot tell);
+  // `writer` is written to at each Pause while `writes` lasts.
+  int64_t clock_ns = 0;
+  std::string writer;
+  int writes = 0;
 
   // One line for each call but FindNext, Print and Flush, in order:
   // "FindFirst MASK", "Delete PATH", "CurrentDirectory D" ("CurrentDirectory"
-  // for the current drive), "Prepare TEXT, target TARGET", "Run",
-  // "CopyArrived".
+  // for the current drive), "Prepare TEXT, target TARGET", "Pause MS",
+  // "Run", "CopyArrived". The vetting's questions, which change nothing,
+  // are not logged.
   const std::vector<std::string>& log() const { return log_; }
   const std::string& screen() const { return screen_; }
   // The copy as PrepareCommandProcessor was handed it.
@@ -70,6 +88,10 @@ class FakeDosServices : public DosServices {
   bool FindNext(FindRecord* record) override;
   bool Delete(std::string_view path) override;
   bool CurrentDirectory(char drive, std::string* out) override;
+  void Examine(std::string_view path, PathFacts* facts) override;
+  void Room(std::string_view path, DriveFacts* facts) override;
+  void FindCommandProcessor(ProcessorFacts* facts) override;
+  void Pause(int64_t nanoseconds) override;
   bool PrepareCommandProcessor(const CopyCommand& command,
                                std::string* why) override;
   int RunCommandProcessor() override;
@@ -82,6 +104,12 @@ class FakeDosServices : public DosServices {
     std::string name;
     PackedTime stamp;
     bool protect = false;
+    uint64_t size = 0;
+    uint64_t allocated = 0;
+    uint32_t links = 1;
+    bool hidden = false;
+    bool read_only = false;
+    int64_t written_ns = 0;
   };
   struct Dir {
     std::vector<File> files;
@@ -93,6 +121,7 @@ class FakeDosServices : public DosServices {
   // before the last, or ".." above a root.
   bool Locate(std::string_view path, std::string* dir, std::string* name) const;
   File* FindFile(std::string_view path);
+  File& MustFind(std::string_view path);
   const File* FindFile(std::string_view path) const;
   void MakeDirs(const std::string& dir);
 

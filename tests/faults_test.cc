@@ -7,12 +7,15 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -69,6 +72,21 @@ class FaultTest : public ::testing::Test {
   }
   ScratchDir dir_;
 };
+
+void WriteBytes(const fs::path& path, uint64_t size) {
+  std::ofstream out(path, std::ios::binary);
+  std::string block(4096, 'x');
+  for (uint64_t left = size; left > 0;) {
+    uint64_t n = std::min<uint64_t>(left, block.size());
+    out.write(block.data(), std::streamsize(n));
+    left -= n;
+  }
+}
+
+void SetStamp(const fs::path& path, int64_t mtime) {
+  struct timespec times[2] = {{time_t(mtime), 0}, {time_t(mtime), 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
 
 std::string Pattern(size_t size, char seed) {
   std::string data(size, '\0');
@@ -174,6 +192,143 @@ TEST_F(FaultTest, FullDisk) {
   EXPECT_FALSE(dir_.Exists("full/BIG.OLD"));
   EXPECT_TRUE(Leftovers("full").empty());
   umount((dir_ / "full").c_str());
+}
+
+// The rows of a 1 MiB tmpfs (4 KiB blocks) as drive E:, each a copy under
+// -r that the room cannot take once the purge is done, or can: refused
+// before anything is deleted, or made.
+TEST_F(FaultTest, RoomWeighedOnASmallFileSystem) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  struct Case {
+    const char* name;
+    uint64_t source;  // bytes of IN\X.5
+    void (*fill)(const fs::path& drive);
+    uint64_t free;  // bytes left free, filled up to
+    bool copies;
+    bool in_place_comspec = false;  // COMSPEC: tovrel-cmd by its full path
+  } cases[] = {
+      {"hard link", 600000,
+       [](const fs::path& e) {
+         WriteBytes(e / "keep.dat", 600000);
+         fs::create_hard_link(e / "keep.dat", e / "out/X.4");
+       },
+       446464, false},
+      {"the same file with one link", 600000,
+       [](const fs::path& e) { WriteBytes(e / "out/X.4", 600000); }, 446464,
+       true},
+      {"many small files", 100000,
+       [](const fs::path& e) {
+         for (const char* name : {"out/X.1", "out/X.2", "out/X.3"})
+           WriteBytes(e / name, 2);
+       },
+       4096, false},
+      {"sparse file", 600000,
+       [](const fs::path& e) {
+         int fd = open((e / "out/X.4").c_str(), O_WRONLY | O_CREAT, 0644);
+         EXPECT_EQ(ftruncate(fd, 10 << 20), 0);
+         close(fd);
+       },
+       8192, false},
+      {"target counted twice", 800000,
+       [](const fs::path& e) { WriteBytes(e / "out/X.5", 400000); }, 303104,
+       false, true},
+      {"target purged first frees its blocks", 400000,
+       [](const fs::path& e) { WriteBytes(e / "out/X.5", 400000); }, 8192, true,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir drive;
+    fs::path e = drive.path();
+    ASSERT_EQ(mount("tmpfs", e.c_str(), "tmpfs", 0, "size=1m"), 0)
+        << std::strerror(errno);
+    fs::create_directory(e / "out");
+    c.fill(e);
+    for (const auto& entry : fs::directory_iterator(e / "out"))
+      SetStamp(entry.path(), UtcSeconds(2024, 1, 1));
+    struct statvfs st;
+    ASSERT_EQ(statvfs(e.c_str(), &st), 0);
+    uint64_t free = uint64_t(st.f_bfree) * st.f_frsize;
+    ASSERT_GE(free, c.free);
+    if (free > c.free) WriteBytes(e / "filler", free - c.free);
+    dir_.WriteFile("in/X.5", std::string(c.source, 'n'),
+                   UtcSeconds(2024, 2, 1));
+    std::map<std::string, std::string> env = {{"DOSDRIVE_E", e}};
+    if (c.in_place_comspec) env["COMSPEC"] = CommandExe();
+    std::vector<std::string> before;
+    for (const auto& entry : fs::directory_iterator(e / "out"))
+      before.push_back(entry.path().filename());
+    ProgramResult run = Tovrel({"d:\\in\\x.*", "e:\\out", "-r"}, env);
+    if (c.copies) {
+      EXPECT_EQ(run.exit_code, 0) << run.out;
+      EXPECT_EQ(fs::file_size(e / "out/X.5"), c.source);
+    } else {
+      EXPECT_EQ(run.exit_code, 4) << run.out;
+      EXPECT_TRUE(
+          run.out.ends_with("\nThere is no room in E:\\OUT for the copy"
+                            "\nCouldn't load command processor\n"))
+          << run.out;
+      for (const std::string& name : before)
+        EXPECT_TRUE(fs::exists(e / "out" / name)) << name;
+    }
+    umount(e.c_str());
+  }
+}
+
+// A limit on file size that the shell running tovrel sets, which the
+// command processor inherits, is seen before the purge.
+TEST_F(FaultTest, FileSizeLimitOfTheRunRefusesBeforeThePurge) {
+  dir_.WriteFile("in/BIG.DAT", Pattern(1000000, 'n'), UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/BIG.OLD", "old", UtcSeconds(2024, 1, 1));
+  std::vector<std::string> argv = {"/bin/sh",
+                                   "-c",
+                                   "ulimit -f 64 && exec \"$0\" \"$@\"",
+                                   TovrelExe(),
+                                   "d:\\in\\big.*",
+                                   "d:\\node",
+                                   "-r"};
+  ProgramResult run = RunProgram(
+      argv, dir_.path(), {{"DOSDRIVE_D", dir_.path()}, {"COMSPEC", ""}});
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_TRUE(
+      run.out.ends_with("\nD:\\IN\\BIG.DAT is larger than the copy may write"
+                        "\nCouldn't load command processor\n"))
+      << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/BIG.OLD"), "old");
+  EXPECT_FALSE(dir_.Exists("node/BIG.DAT"));
+}
+
+// A source whose last write is too recent for its stamp: waited for while
+// it settles, refused while it keeps changing, with nothing deleted.
+TEST_F(FaultTest, SourceStillBeingWritten) {
+  dir_.WriteFile("node/LIST.1", "old", UtcSeconds(2024, 1, 1));
+  // Written just now, and then left alone: copied after a short wait.
+  dir_.WriteFile("in/LIST.2", "whole", time(nullptr));
+  ProgramResult run = Tovrel({"d:\\in\\list.*", "d:\\node", "-r"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/LIST.2"), "whole");
+
+  // A writer at work all the while.
+  dir_.WriteFile("node/LIST.1", "old", UtcSeconds(2024, 1, 1));
+  fs::remove(dir_ / "node/LIST.2");
+  std::string list = dir_ / "in/LIST.3";
+  pid_t writer = StartProgram(
+      {"/bin/sh", "-c",
+       "i=0; while [ $i -lt 200 ]; do echo $i >> \"$0\"; sleep 0.1; "
+       "i=$((i+1)); done",
+       list},
+      dir_.path(), {});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run = Tovrel({"d:\\in\\list.*", "d:\\node", "-r"});
+  kill(writer, SIGKILL);
+  WaitProgram(writer);
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_TRUE(
+      run.out.ends_with("\nD:\\IN\\LIST.3 is still being written"
+                        "\nCouldn't load command processor\n"))
+      << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/LIST.1"), "old");
+  EXPECT_FALSE(dir_.Exists("node/LIST.3"));
 }
 
 TEST_F(FaultTest, FileSizeLimitLeavesTargetUntouched) {
@@ -332,6 +487,10 @@ TEST_F(FaultTest, DestinationsAtTheHostsPathLimit) {
     std::string old = dest + "/A.282";
     int fd = open(old.c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
+    // Older than the source, so that the purge may take it.
+    struct timespec stamps[2] = {{UtcSeconds(2024, 1, 1), 0},
+                                 {UtcSeconds(2024, 1, 1), 0}};
+    ASSERT_EQ(futimens(fd, stamps), 0);
     close(fd);
     ProgramResult run =
         Tovrel({"d:\\in\\*.282", "e:\\", "-r"}, {{"DOSDRIVE_E", dest}});
@@ -477,6 +636,16 @@ TEST_F(FaultTest, BadCommandProcessors) {
   dir_.MakeDir("alone");
   fs::copy_file(TovrelExe(), dir_ / "alone/tovrel");
   chmod((dir_ / "alone/tovrel").c_str(), 0755);
+  // tovrel beside a tovrel-cmd built for another machine.
+  dir_.MakeDir("foreign");
+  fs::copy_file(TovrelExe(), dir_ / "foreign/tovrel");
+  std::ifstream in(CommandExe(), std::ios::binary);
+  std::string foreign((std::istreambuf_iterator<char>(in)),
+                      std::istreambuf_iterator<char>());
+  foreign[18] = char(foreign[18] ^ 0x40);
+  dir_.WriteFile("foreign/tovrel-cmd", foreign);
+  chmod((dir_ / "foreign/tovrel").c_str(), 0755);
+  chmod((dir_ / "foreign/tovrel-cmd").c_str(), 0755);
 
   struct Case {
     const char* name;
@@ -490,6 +659,7 @@ TEST_F(FaultTest, BadCommandProcessors) {
       {"not executable", TovrelExe(), dir_ / "not-executable"},
       {"killed", TovrelExe(), dir_ / "killed", true},
       {"unset, none beside tovrel", dir_ / "alone/tovrel", ""},
+      {"another machine's beside tovrel", dir_ / "foreign/tovrel", ""},
       {"empty, none beside tovrel", dir_ / "alone/tovrel", "", false, true},
   };
   for (const Case& c : cases) {

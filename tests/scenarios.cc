@@ -94,6 +94,39 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 2,
        .after = {{"node/NODELIST.275", "275"}, {"node/NODELIST.282", "282"}}},
 
+      // A newer file is never given up for an older one.
+      {.name = "destination naming a newer file is kept",
+       .setup = {kNew282, {"node/LIST.TXT", "keep", T(2024, 1, 9)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\list.txt"},
+       .screen = scan_in + Check("D:\\NODE\\LIST.TXT", src282) +
+                 NewerOrEqual(src282, "D:\\NODE\\LIST.TXT"),
+       .errorlevel = 2,
+       .after = {{"node/LIST.TXT", "keep"}}},
+      {.name = "destination naming an older file is replaced",
+       .setup = {kNew282, {"node/LIST.TXT", "old", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\list.txt", "-r"},
+       .screen = scan_in + Check("D:\\NODE\\LIST.TXT", src282) +
+                 Calling("copy " + src282 + " D:\\NODE\\LIST.TXT") + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/LIST.TXT", "282"}}},
+      {.name = "-r keeps a match newer than the newest source",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.283", "283", T(2024, 1, 9)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + NewerOrEqual(src282, "D:\\NODE"),
+       .errorlevel = 2,
+       .after = {{"node/NODELIST.275", "275"}, {"node/NODELIST.283", "283"}},
+       .gone = {"node/NODELIST.282"}},
+      {.name = "-r purges a match as new as the newest source",
+       .setup = {kNew282, {"node/NODELIST.283", "283", T(2024, 1, 8)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.283") +
+                 copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282"}},
+       .gone = {"node/NODELIST.283"}},
+
       // No match.
       {.name = "missing directory",
        .setup = {kNew282},
@@ -563,11 +596,41 @@ std::vector<Scenario> Scenarios() {
        .setup = {kNew282, Dir("node")},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node +
-                 "\nThe command processor /nonexistent/cmd is not a program" +
-                 kCouldNotLoad,
+                 "\nNo command processor found" + kCouldNotLoad,
        .errorlevel = 4,
        .gone = {"node/NODELIST.282"},
        .env = {{"COMSPEC", "/nonexistent/cmd"}},
+       .hosts = kPosixOnly},
+      {.name = "COMSPEC of another machine is refused, nothing deleted",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275"},
+                 {"cmd",
+                  std::string("\x7f"
+                              "ELF\x02\x01\x01",
+                              7) +
+                      std::string(9, '\0') +
+                      std::string("\x02\x00\xb7\x00", 4) +
+                      std::string(44, '\0'),
+                  0, Kind::kExecutable}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node + kAny +
+                 "/cmd cannot be started" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .env = {{"COMSPEC", "@/cmd"}},
+       .hosts = kPosixOnly},
+      {.name = "COMSPEC script without its interpreter is refused",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275"},
+                 {"cmd", "#!/nonexistent/sh\nexit 0\n", 0, Kind::kExecutable}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node + kAny +
+                 "/cmd cannot be started" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .env = {{"COMSPEC", "@/cmd"}},
        .hosts = kPosixOnly},
       {.name = "COMSPEC that fails",
        .setup = {kNew282, Dir("node")},
@@ -631,7 +694,7 @@ std::vector<Scenario> Scenarios() {
        .hosts = kWindowsOnly | kFreeDos},
       {.name = "read-only file under -r is not deleted",
        .setup = {kNew282,
-                 {"node/NODELIST.1", "ro", 0, Kind::kReadOnly},
+                 {"node/NODELIST.1", "ro", T(2024, 1, 1), Kind::kReadOnly},
                  {"node/NODELIST.2", "2"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
        .screen = scan_in + check_node +
@@ -895,6 +958,7 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 4,
        .after = {{"my node/NODELIST.275", "275"}},
        .hosts = kDosOnly},
+      // DOSBox tells a directory of the host a room of its own making.
       {.name = "copy that fails on a full drive",
        .setup = {{"mail/in/NODELIST.282", std::string(1 << 20, 'x'),
                   T(2024, 1, 8)},
@@ -903,7 +967,19 @@ std::vector<Scenario> Scenarios() {
        .screen = scan_in + check_node + copy_node + kAny + kCouldNotLoad,
        .errorlevel = 4,
        .gone = {"node/NODELIST.282"},
-       .hosts = kDosOnly,
+       .hosts = kDosBox,
+       .full_disk = "node"},
+      // The kernel's free clusters weighed before the purge.
+      {.name = "DOS -r keeps everything when the copy has no room",
+       .setup = {{"mail/in/NODELIST.282", std::string(1 << 20, 'x'),
+                  T(2024, 1, 8)},
+                 {"node/NODELIST.275", "275", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node + kNoRoom + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .gone = {"node/NODELIST.282"},
+       .hosts = kFreeDos,
        .full_disk = "node"},
       {.name = "copy into a missing directory",
        .setup = {kNew282},
@@ -1291,8 +1367,9 @@ std::vector<Scenario> Scenarios() {
            Calling(
                "copy " + src282 + " " +
                dos_path(std::string(120, 'L') + "/" + std::string(123, 'L'))) +
-           "\nThe copy command is too long for the command processor" +
-           kCouldNotLoad,
+           "\nThe path " +
+           dos_path(std::string(120, 'L') + "/" + std::string(123, 'L')) +
+           "\\NODELIST.282 is too long for this host" + kCouldNotLoad,
        .errorlevel = 4,
        .after = {{std::string(120, 'L') + "/" + std::string(123, 'L') +
                       "/NODELIST.275",
@@ -1364,11 +1441,23 @@ std::vector<Scenario> Scenarios() {
        .after = {{"node/NODELIST.275", "275"}},
        .env = {{"COMSPEC", "D:\\nothing.exe"}},
        .hosts = kWindowsOnly},
+      // cmd.exe would find "/c" inside its own path.
+      {.name = "COMSPEC with forward slashes is handed its own path",
+       .setup = {kNew282, {"node/NODELIST.275", "275", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282"}},
+       .gone = {"node/NODELIST.275", "C", "D", "S"},
+       .env = {{"COMSPEC", "C:/windows/system32/cmd.exe"}},
+       .hosts = kWindowsOnly},
       {.name = "COMSPEC without a full path is refused",
        .setup = {kNew282, {"node/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
        .screen = scan_in + check_node + copy_node +
-                 "\nNo command processor found" + kCouldNotLoad,
+                 "\nThe command processor cmd.exe is not named by a full path" +
+                 kCouldNotLoad,
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .env = {{"COMSPEC", "cmd.exe"}},

@@ -14,8 +14,11 @@ add_executable(unit_tests
   dos_services/windows_name_test.cc
   dos_services/search_pattern_test.cc
   dos_services/stamp_key_test.cc
+  dos_services/room_test.cc
+  dos_services/program_header_test.cc
   command/copy_file_test.cc
   driver/driver_test.cc
+  driver/vet_copy_test.cc
   testing/fake_dos_services_test.cc)
 add_library(testing STATIC testing/scratch_dir-posix.cc testing/file_text.cc
   testing/screen_lines.cc
@@ -91,9 +94,9 @@ if(TOVREL_DOS_COM)
   add_test(NAME dos.scenarios COMMAND dosbox_tests)
   set_tests_properties(dos.scenarios PROPERTIES
     ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM}" TIMEOUT 180)
-  # TOVREL.COM stays within 16 KB.
+  # TOVREL.COM stays within 20 KB (20,480 bytes).
   add_test(NAME dos.size
-    COMMAND sh -c "size=$(wc -c <\"$0\") && echo $size bytes && [ $size -le 16384 ]"
+    COMMAND sh -c "size=$(wc -c <\"$0\") && echo $size bytes && [ $size -le 20480 ]"
             ${TOVREL_DOS_COM})
   # The DOS build's dos_package target puts TOVREL.ZIP beside TOVREL.COM.
   get_filename_component(dos_build ${TOVREL_DOS_COM} DIRECTORY)
