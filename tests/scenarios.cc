@@ -1,6 +1,7 @@
 // The end-to-end scenarios.
 #include "tests/scenarios.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -1564,6 +1565,80 @@ std::vector<Scenario> Scenarios() {
        .gone = {"node/NODELIST.275"},
        .hosts = kPosix | kWindows,
        .full_disk = "node"},
+      // What the purge surely frees, on a 512 KiB file system of 4 KiB
+      // blocks (node): each row fails after the purge if more is counted.
+      {.name = "-r counts nothing freed for a file with another link",
+       .setup = {{"mail/in/X.5", std::string(300000, 'n'), T(2024, 1, 8)},
+                 {"node/KEEP.DAT", std::string(300000, 'k'), T(2024, 1, 1)},
+                 {"node/X.4", "node/KEEP.DAT", T(2024, 1, 1), Kind::kHardLink}},
+       .args = {"d:\\mail\\in\\x.*", "d:\\node", "-r"},
+       .screen = Scan("D:\\MAIL\\IN", "X.*") +
+                 Check("D:\\NODE", "D:\\MAIL\\IN\\X.5") +
+                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") + kNoRoom +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/X.4", std::string(300000, 'k')}},
+       .gone = {"node/X.5"},
+       .hosts = kPosix | kWindows,
+       .full_disk = "node"},
+      {.name = "-r counts only the blocks a sparse file holds",
+       .setup = {{"mail/in/X.5", std::string(300000, 'n'), T(2024, 1, 8)},
+                 {"node/FILLER", std::string(300000, 'f'), T(2024, 1, 1)},
+                 {"node/X.4", "10485760", T(2024, 1, 1), Kind::kSparse}},
+       .args = {"d:\\mail\\in\\x.*", "d:\\node", "-r"},
+       .screen = Scan("D:\\MAIL\\IN", "X.*") +
+                 Check("D:\\NODE", "D:\\MAIL\\IN\\X.5") +
+                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") + kNoRoom +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/FILLER", std::string(300000, 'f')}},
+       .gone = {"node/X.5"},
+       .hosts = kPosix | kWindows,
+       .full_disk = "node"},
+      {.name = "-r counts no slack for small files",
+       .setup = {{"mail/in/X.5", std::string(100000, 'n'), T(2024, 1, 8)},
+                 {"node/FILLER", std::string(507904, 'f'), T(2024, 1, 1)},
+                 {"node/X.1", "1", T(2024, 1, 1)},
+                 {"node/X.2", "2", T(2024, 1, 1)},
+                 {"node/X.3", "3", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\x.*", "d:\\node", "-r"},
+       .screen = Scan("D:\\MAIL\\IN", "X.*") +
+                 Check("D:\\NODE", "D:\\MAIL\\IN\\X.5") +
+                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") + kNoRoom +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/X.1", "1"}, {"node/X.2", "2"}, {"node/X.3", "3"}},
+       .gone = {"node/X.5"},
+       .hosts = kPosix | kWindows,
+       .full_disk = "node"},
+      // The target that cmd.exe writes over in place is a purge match too:
+      // its blocks are freed once.
+      {.name = "-r counts the target once",
+       .setup = {{"mail/in/X.5", std::string(400000, 'n'), T(2024, 1, 8)},
+                 {"node/FILLER", std::string(172032, 'f'), T(2024, 1, 1)},
+                 {"node/X.5", std::string(200000, 'o'), T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\x.*", "d:\\node", "-r"},
+       .screen = Scan("D:\\MAIL\\IN", "X.*") +
+                 Check("D:\\NODE", "D:\\MAIL\\IN\\X.5") +
+                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") + kNoRoom +
+                 kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/X.5", std::string(200000, 'o')}},
+       .hosts = kPosix | kWindows,
+       .full_disk = "node"},
+      // cmd.exe writes over the target in place: what it holds is room.
+      {.name = "copy over a target in place counts what it holds",
+       .setup = {{"mail/in/X.5", std::string(300000, 'n'), T(2024, 1, 8)},
+                 {"node/FILLER", std::string(217088, 'f'), T(2024, 1, 1)},
+                 {"node/X.5", std::string(300000, 'o'), T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\x.*", "d:\\node"},
+       .screen = Scan("D:\\MAIL\\IN", "X.*") +
+                 Check("D:\\NODE", "D:\\MAIL\\IN\\X.5") +
+                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/X.5", std::string(300000, 'n')}},
+       .hosts = kWindows,
+       .full_disk = "node"},
       {.name = "empty destination is refused, nothing deleted",
        .setup = {{"in/N.1", "new", T(2024, 2, 1)},
                  {"work/N.0", "old", T(2024, 1, 1)}},
@@ -1841,6 +1916,19 @@ void MakeEntry(const ScratchDir& dir, const Entry& e) {
     case Kind::kSymlink:
       symlink(e.contents.c_str(), full.c_str());
       break;
+    case Kind::kHardLink:
+      if (link((dir / e.contents).c_str(), full.c_str()) != 0)
+        throw std::runtime_error("cannot link " + full);
+      break;
+    case Kind::kSparse:
+      dir.WriteFile(e.path, "", e.mtime);
+      if (truncate(full.c_str(), off_t(std::stoll(e.contents))) != 0)
+        throw std::runtime_error("cannot size " + full);
+      break;
+  }
+  if (e.kind == Kind::kHardLink || e.kind == Kind::kSparse) {
+    struct timespec times[2] = {{time_t(e.mtime), 0}, {time_t(e.mtime), 0}};
+    utimensat(AT_FDCWD, full.c_str(), times, 0);
   }
 }
 

@@ -31,7 +31,9 @@ enum class Kind {
   kDir,
   kFifo,
   kSocket,
-  kSymlink
+  kSymlink,
+  kHardLink,  // a second name of the file `contents` names, below the root
+  kSparse,    // a file of `contents` bytes (in decimal) that holds no blocks
 };
 
 struct Entry {
