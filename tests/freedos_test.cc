@@ -89,14 +89,19 @@ class FreeDosRun {
 
     std::string autoexec = "@echo off\r\n";
     const std::vector<Scenario>& rows = Rows();
+    // The row with a full disk first, while D: is still that disk: the
+    // other rows make D: stand for a directory of C: (SUBST), which stays.
     // Rows that may leave the machine in a bad way last: with little
     // memory FreeCOM may hang it; a write-protected disk's failed writes
     // stay in the kernel's buffers and come back as critical errors later.
     auto rank = [](const Scenario& s) {
-      return !s.write_protected.empty() ? 2 : s.free_kb != 0 ? 1 : 0;
+      return !s.write_protected.empty() ? 3
+             : s.free_kb != 0           ? 2
+             : s.full_disk.empty()      ? 1
+                                        : 0;
     };
     std::vector<size_t> order;
-    for (int r = 0; r <= 2; ++r)
+    for (int r = 0; r <= 3; ++r)
       for (size_t i = 0; i < rows.size(); ++i)
         if (ForFreeDos(rows[i]) && rank(rows[i]) == r) order.push_back(i);
     for (size_t i : order) {
