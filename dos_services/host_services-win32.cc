@@ -13,262 +13,14 @@
 #include "dos_services/command_line.h"
 #include "dos_services/dos_path.h"
 #include "dos_services/dos_services.h"
+#include "dos_services/host_path-win32.h"
+#include "dos_services/host_search-win32.h"
 #include "dos_services/host_text-win32.h"
-#include "dos_services/match_list.h"
 #include "dos_services/refusal.h"
-#include "dos_services/search_pattern.h"
-#include "dos_services/windows_name.h"
 
 namespace tovrel {
 
 namespace {
-
-// 100-nanosecond steps from 1601-01-01 to 1970-01-01.
-constexpr int64_t kUnixEpochInFileTime = 116444736000000000LL;
-
-PackedTime PackFileTime(const FILETIME& ft) {
-  int64_t steps = int64_t(uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime);
-  int64_t since_epoch = steps - kUnixEpochInFileTime;
-  // Floor, so moments before 1970 still count down.
-  int64_t seconds = since_epoch / 10000000;
-  if (since_epoch % 10000000 < 0) --seconds;
-  return PackUtc(seconds);
-}
-
-bool IsDevice(std::wstring_view path) {
-  return NamesDevice(std::u16string(path.begin(), path.end()));
-}
-
-// The name DOS knows an entry by: its own name when that converts exactly
-// and is 8.3, else its short name where the volume keeps one and that
-// converts exactly. A device's name is no file's: opening it opens the
-// device. cmd.exe's copy opens a file by its own name even when handed the
-// short one, so an entry whose own name names a device, or cannot be spelt
-// in a path, is not seen at all.
-bool DosNameOf(const WIN32_FIND_DATAW& data, std::string* name,
-               bool* by_short_name) {
-  std::wstring_view own_name = data.cFileName;
-  std::u16string own(own_name.begin(), own_name.end());
-  if (!IsPathName(own) || NamesDevice(own)) return false;
-  *by_short_name = false;
-  for (const wchar_t* host : {data.cFileName, data.cAlternateFileName}) {
-    if (ToDosText(host, name) && IsValidDosName(*name)) return !IsDevice(host);
-    *by_short_name = true;
-  }
-  return false;
-}
-
-// One entry as the search met it: its DOS name, whether that is its short
-// name (which a path reaches only when no other entry's own name is the
-// same), and whether it is a normal file.
-struct Seen {
-  std::string name;
-  bool by_short_name;
-  bool wanted;
-  PackedTime stamp;
-};
-
-class WindowsSearch : public SearchState {
- public:
-  explicit WindowsSearch(bool newest_only) : matches_(newest_only) {}
-  Found Open(const std::wstring& dir, const DosTemplate& pattern) {
-    // The host is handed a pattern that lets through at least every match,
-    // so that it need not list the whole directory; the template decides,
-    // so that every host matches alike. The standard level, unlike the
-    // basic one, gives the short names that long names are seen by.
-    std::wstring host_pattern;
-    if (!ToHostText(HostSearchPattern(pattern), &host_pattern))
-      host_pattern = L"*";
-    std::wstring path = dir + host_pattern;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileExW(path.c_str(), FindExInfoStandard, &data,
-                                   FindExSearchNameMatch, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH);
-    // Windows before 7 knows no large fetch.
-    if (find == INVALID_HANDLE_VALUE &&
-        GetLastError() == ERROR_INVALID_PARAMETER)
-      find = FindFirstFileExW(path.c_str(), FindExInfoStandard, &data,
-                              FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE)
-      return GetLastError() == ERROR_ACCESS_DENIED ? Found::kDenied
-                                                   : Found::kNone;
-    constexpr DWORD kNeverSeen = FILE_ATTRIBUTE_DIRECTORY |
-                                 FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                 FILE_ATTRIBUTE_DEVICE;
-    // Matches seen by their short names, and the own names that such a
-    // name may be too: only those that hold a "~", as every short name
-    // that Windows or Wine makes does, so that the list stays short.
-    std::vector<Seen> by_short;
-    std::vector<std::string> own_names;
-    Seen entry;
-    do {
-      if (!DosNameOf(data, &entry.name, &entry.by_short_name) ||
-          !pattern.Matches(entry.name))
-        continue;
-      entry.wanted = (data.dwFileAttributes & kNeverSeen) == 0;
-      entry.stamp = PackFileTime(data.ftLastWriteTime);
-      if (entry.by_short_name) {
-        by_short.push_back(entry);
-        continue;
-      }
-      // Entries of every kind: a path opens whichever bears the name.
-      if (entry.name.find('~') != std::string::npos) {
-        own_names.push_back(entry.name);
-        DosUpperInPlace(&own_names.back());
-      }
-      if (entry.wanted) matches_.Add(entry.name, entry.stamp);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    DropUnreachable(&by_short, &own_names);
-    for (const Seen& s : by_short) {
-      if (s.wanted) matches_.Add(s.name, s.stamp);
-    }
-    matches_.Sort();
-    return Found::kMatch;
-  }
-
-  bool Next(FindRecord* record) {
-    const MatchEntry* entry = matches_.Next();
-    if (entry == nullptr) return false;
-    record->date = entry->stamp.date;
-    record->time = entry->stamp.time;
-    std::copy(std::begin(entry->name), std::end(entry->name), record->name);
-    return true;
-  }
-
- private:
-  // A short name that is also another entry's own name or short name
-  // names that other entry, or either, for cmd.exe's copy: such an entry
-  // is not seen, so that the name handed over names the entry picked.
-  static void DropUnreachable(std::vector<Seen>* by_short,
-                              std::vector<std::string>* own_names) {
-    std::vector<std::string> short_names;
-    for (const Seen& s : *by_short) {
-      short_names.push_back(s.name);
-      DosUpperInPlace(&short_names.back());
-    }
-    std::sort(own_names->begin(), own_names->end());
-    std::sort(short_names.begin(), short_names.end());
-    std::erase_if(*by_short, [&](const Seen& s) {
-      std::string upper = s.name;
-      DosUpperInPlace(&upper);
-      auto [first, last] =
-          std::equal_range(short_names.begin(), short_names.end(), upper);
-      return last - first > 1 ||
-             std::binary_search(own_names->begin(), own_names->end(), upper);
-    });
-  }
-
-  MatchList matches_;
-};
-
-template <typename Char>
-bool IsSeparator(Char c) {
-  return c == '\\' || c == '/';
-}
-
-bool IsFullPath(std::wstring_view path) {
-  return (path.size() >= 3 && path[1] == L':' && IsSeparator(path[2])) ||
-         path.starts_with(L"\\\\");
-}
-
-// True when `path` is completed by the current directory of a drive (0 for
-// the current drive): "NAME", "D:NAME", "D:" and "" are, "\NAME" and
-// "D:\NAME" are not.
-bool LeansOnCurrentDirectory(std::string_view path, char* drive) {
-  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]))
-    return false;
-  bool has_drive = path.size() >= 2 && path[1] == ':';
-  *drive = has_drive ? path[0] : 0;
-  std::string_view rest = path.substr(has_drive ? 2 : 0);
-  return rest.empty() || !IsSeparator(rest[0]);
-}
-
-// A full path from the host, in a buffer of the size that it asks for
-// (Wine fills one of exactly 32,768 characters with garbage). `fill` is
-// GetCurrentDirectoryW or GetFullPathNameW in the form of a lambda.
-template <typename Fill>
-bool AskHost(Fill fill, std::wstring* out) {
-  for (int tries = 0; tries < 3; ++tries) {
-    DWORD size = fill(0, nullptr);
-    if (size == 0) return false;
-    out->assign(size, L'\0');
-    DWORD n = fill(size, out->data());
-    if (n == 0) return false;
-    // The answer may have grown in between; ask again.
-    if (n < size) {
-      out->resize(n);
-      return true;
-    }
-  }
-  return false;
-}
-
-bool FullHostPath(const std::wstring& path, std::wstring* full) {
-  return AskHost(
-      [&](DWORD size, wchar_t* buffer) {
-        return GetFullPathNameW(path.c_str(), size, buffer, nullptr);
-      },
-      full);
-}
-
-bool CurrentHostDirectory(char drive, std::string* out) {
-  std::wstring buffer;
-  if (drive == 0) {
-    if (!AskHost(GetCurrentDirectoryW, &buffer)) return false;
-  } else {
-    wchar_t root[] = {wchar_t(drive), L':', L'\\', L'\0'};
-    if (GetDriveTypeW(root) == DRIVE_NO_ROOT_DIR) return false;
-    if (!FullHostPath(std::wstring{wchar_t(drive), L':', L'.'}, &buffer))
-      return false;
-  }
-  // A UNC working directory has no drive letter to give.
-  if (buffer.size() < 3 || buffer[1] != L':') return false;
-  if (!ToDosText(buffer, out)) return false;
-  (*out)[0] = DosUpper((*out)[0]);
-  return true;
-}
-
-// "\\?\" and "\\.\" (either separator) hand a path to the host unread:
-// no "." or ".." taken away, names that are no file's, devices. "\??\"
-// is the same in the host's own tongue. DOS knows none of them.
-bool IsHostOnlyPath(std::string_view path) {
-  return path.size() >= 4 && IsDosSeparator(path[0]) &&
-         IsDosSeparator(path[3]) &&
-         ((IsDosSeparator(path[1]) && (path[2] == '?' || path[2] == '.')) ||
-          (path[1] == '?' && path[2] == '?'));
-}
-
-enum class HostPathError { kNone, kNoCurrentDirectory, kNoHostName };
-
-// The host's name for a DOS path. A path completed by a current directory
-// that has no DOS name names nothing, like one whose bytes have no exact
-// UTF-16 form: the host would find something else by it.
-HostPathError ToHostPath(std::string_view path, std::wstring* wide) {
-  if (IsHostOnlyPath(path)) return HostPathError::kNoHostName;
-  char drive;
-  std::string current;
-  if (LeansOnCurrentDirectory(path, &drive) &&
-      !CurrentHostDirectory(drive, &current))
-    return HostPathError::kNoCurrentDirectory;
-  if (!ToHostText(path, wide)) return HostPathError::kNoHostName;
-  // Wine takes a path that begins with "/" for one of its host's own (Z:),
-  // in some calls and not in others; with backslashes every call reads it
-  // as Windows does, on the current drive.
-  std::replace(wide->begin(), wide->end(), L'/', L'\\');
-  return HostPathError::kNone;
-}
-
-// An environment variable, false when it is unset or empty.
-bool GetEnvironment(const wchar_t* name, std::wstring* value) {
-  DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
-  if (n == 0) return false;
-  value->assign(n, L'\0');
-  n = GetEnvironmentVariableW(name, value->data(), n);
-  if (n == 0 || n >= value->size()) return false;
-  value->resize(n);
-  return true;
-}
 
 class WindowsServices : public DosServices {
  public:
@@ -336,10 +88,10 @@ class WindowsServices : public DosServices {
   void Examine(std::string_view path, PathFacts* facts) override {
     *facts = {};
     std::wstring host;
-    facts->passage = VetPath(path, &host);
+    facts->passage = HostPassage(path, &host);
     if (facts->passage != PathFacts::Passage::kFine) return;
     // copy would read or write the device, for ever or for nothing.
-    if (IsDevice(host)) {
+    if (IsHostDevice(host)) {
       facts->kind = PathFacts::Kind::kDevice;
       return;
     }
@@ -358,7 +110,7 @@ class WindowsServices : public DosServices {
       target_ = host;
       full_target_ = full;
     }
-    FileFacts(host, is_source, facts);
+    HostFileFacts(host, is_source, facts);
   }
 
   void Room(std::string_view, DriveFacts* facts) override {
@@ -478,101 +230,6 @@ class WindowsServices : public DosServices {
     if (now.file && now.size != source_before_.size &&
         Changed(now, target_before_))
       DeleteFileW(target_.c_str());
-  }
-
-  // A path that the copy names, as the host reads it: how cmd.exe would
-  // read it otherwise than the search and the purge did, or not at all.
-  static PathFacts::Passage VetPath(std::string_view path,
-                                    std::wstring* host_path) {
-    using Passage = PathFacts::Passage;
-    switch (ToHostPath(path, host_path)) {
-      case HostPathError::kNone:
-        break;
-      case HostPathError::kNoCurrentDirectory:
-        return Passage::kNoCurrentDirectory;
-      case HostPathError::kNoHostName:
-        return Passage::kCannotBePassed;
-    }
-    // cmd.exe's copy reads a word that begins with "/" as a switch.
-    if (path.starts_with('/')) return Passage::kCannotBePassed;
-    std::string_view rest = path;
-    if (HasDrivePrefix(rest)) rest.remove_prefix(2);
-    // Behind the drive, a colon names a stream of a file ("D:\NODE:X"),
-    // which no search shows.
-    if (rest.find(':') != rest.npos) return Passage::kCannotBePassed;
-    // Windows drops dots and blanks from the end of a path's last name
-    // only: "D:\OUT." is D:\OUT to the copy, while the search looks in
-    // "D:\OUT.\" for the name it checks. "." and ".." are read alike
-    // everywhere.
-    while (!rest.empty()) {
-      size_t cut = rest.find_first_of("\\/");
-      std::string_view name = rest.substr(0, cut);
-      rest = cut == rest.npos ? std::string_view() : rest.substr(cut + 1);
-      if (name.empty() || name == "." || name == "..") continue;
-      if (name.back() == '.' || name.back() == ' ')
-        return Passage::kCannotBePassed;
-    }
-    return Passage::kFine;
-  }
-
-  // What is at `host`. A source must open for reading with every sharing
-  // allowed: one that another program holds without sharing, or that this
-  // user may not read, would fail the copy after the purge.
-  static void FileFacts(const std::wstring& host, bool is_source,
-                        PathFacts* facts) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(host.c_str(), GetFileExInfoStandard, &data))
-      return;
-    DWORD attributes = data.dwFileAttributes;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      facts->kind = PathFacts::Kind::kDirectory;
-      return;
-    }
-    facts->kind = PathFacts::Kind::kFile;
-    facts->hidden =
-        (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
-    facts->read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    facts->size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
-    facts->allocated = facts->size;
-    facts->stamp = PackFileTime(data.ftLastWriteTime);
-    facts->written_ns = Nanoseconds(data.ftLastWriteTime);
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    facts->seen_ns = Nanoseconds(now);
-    constexpr DWORD kShareAll =
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    HANDLE file = CreateFileW(
-        host.c_str(), is_source ? GENERIC_READ : FILE_READ_ATTRIBUTES,
-        kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      if (is_source) facts->readable = false;
-      // Nothing said of its blocks or links: nothing counts as freed.
-      facts->allocated = 0;
-      facts->links = 2;
-      return;
-    }
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileInformationByHandle(file, &info)) {
-      facts->links = info.nNumberOfLinks;
-      facts->device = info.dwVolumeSerialNumber;
-      facts->inode = uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
-    } else {
-      facts->links = 2;
-    }
-    FILE_STANDARD_INFO standard;
-    if (GetFileInformationByHandleEx(file, FileStandardInfo, &standard,
-                                     sizeof standard))
-      facts->allocated = uint64_t(standard.AllocationSize.QuadPart);
-    else
-      facts->allocated = 0;
-    FILE_BASIC_INFO basic;
-    if (GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
-      facts->changed_ns = basic.ChangeTime.QuadPart * 100;
-    CloseHandle(file);
-  }
-
-  static int64_t Nanoseconds(const FILETIME& ft) {
-    return int64_t(uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) * 100;
   }
 
   // COMSPEC, a full path to a Windows program, in the host's own form (cmd.exe
