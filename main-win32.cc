@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dos_services/host_text-win32.h"
+#include "hosts/host_text-win32.h"
 #include "driver/driver.h"
 
 int wmain(int argc, wchar_t** argv) {

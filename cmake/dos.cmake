@@ -11,13 +11,13 @@ add_executable(tovrel
   dos_runtime/heap.cc
   dos_runtime/string_functions.cc
   dos_runtime/library_hooks.cc
-  dos_services/command_line.cc
-  dos_services/dos_device.cc
-  dos_services/dos_name.cc
-  dos_services/dos_path.cc
-  dos_services/host_services-dos.cc
-  dos_services/refusal.cc
-  dos_services/stamp_key.cc
+  dos_rules/command_line.cc
+  dos_rules/dos_device.cc
+  dos_rules/dos_name.cc
+  dos_rules/dos_path.cc
+  hosts/host_services-dos.cc
+  dos_rules/refusal.cc
+  dos_rules/stamp_key.cc
   ${driver_sources}
   main.cc
   version.cc)

@@ -4,7 +4,7 @@
 
 #include "dos_runtime/critical_error.h"
 #include "dos_runtime/int21.h"
-#include "dos_services/command_line.h"
+#include "dos_rules/command_line.h"
 
 extern "C" char __bss_start[], __bss_end[];
 extern "C" void (*__init_array_start[])();

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "command/copy_file.h"
-#include "dos_services/command_line.h"
-#include "dos_services/dos_path.h"
-#include "dos_services/dos_view.h"
+#include "dos_rules/command_line.h"
+#include "dos_rules/dos_path.h"
+#include "hosts/dos_view.h"
 #include "fuzz/fuzz_tree.h"
 
 using namespace tovrel;

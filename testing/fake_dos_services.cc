@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "dos_services/dos_name.h"
-#include "dos_services/dos_path.h"
+#include "dos_rules/dos_name.h"
+#include "dos_rules/dos_path.h"
 
 namespace tovrel {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dos_services/dos_services.h"
-#include "dos_services/packed_time.h"
+#include "dos_rules/dos_services.h"
+#include "dos_rules/packed_time.h"
 
 namespace tovrel {
 

@@ -103,8 +103,8 @@ while read -r short long; do
   cmp -s "$dir/src/${short//\\//}" "$top/$long" ||
     fail "SOURCES.ZIP: $short is not $long"
 done < <(tr -d '\r' <"$dir/src/FILES.TXT" | awk 'NR > 3')
-grep -qx 'DOS_SERV\\HOST_S~1.CC *dos_services/host_services-posix.cc' \
+grep -qx 'HOSTS\\HOST_S~1.CC *hosts/host_services-posix.cc' \
   <(tr -d '\r' <"$dir/src/FILES.TXT") ||
-  fail "FILES.TXT: host_services-posix.cc is not DOS_SERV\\HOST_S~1.CC"
+  fail "FILES.TXT: host_services-posix.cc is not HOSTS\\HOST_S~1.CC"
 grep -q 'tests/freedos/' <<<"$mapped" && fail "SOURCES.ZIP carries tests/freedos/"
 echo "TOVREL.ZIP: layout as FreeDOS packages have it"

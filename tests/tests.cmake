@@ -2,18 +2,18 @@ include(GoogleTest)
 # Unit tests live beside the code they test; the end-to-end tests run the
 # built programs on scratch trees.
 add_executable(unit_tests
-  dos_services/dos_name_test.cc
-  dos_services/dos_path_test.cc
-  dos_services/packed_time_test.cc
-  dos_services/dos_view_test.cc
-  dos_services/case_spellings_test.cc
-  dos_services/match_list_test.cc
-  dos_services/command_line_test.cc
-  dos_services/dos_device_test.cc
-  dos_services/copy_check_test.cc
-  dos_services/windows_name_test.cc
-  dos_services/search_pattern_test.cc
-  dos_services/stamp_key_test.cc
+  dos_rules/dos_name_test.cc
+  dos_rules/dos_path_test.cc
+  dos_rules/packed_time_test.cc
+  hosts/dos_view_test.cc
+  hosts/case_spellings_test.cc
+  dos_rules/match_list_test.cc
+  dos_rules/command_line_test.cc
+  dos_rules/dos_device_test.cc
+  dos_rules/copy_check_test.cc
+  dos_rules/windows_name_test.cc
+  dos_rules/search_pattern_test.cc
+  dos_rules/stamp_key_test.cc
   command/copy_file_test.cc
   driver/driver_test.cc
   testing/fake_dos_services_test.cc)
