@@ -6,8 +6,6 @@ namespace tovrel {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 bool CanPass(std::string_view path, const QuoteRule& rule) {
   for (char c : path) {
     if (rule.refused.find(c) != std::string_view::npos) return false;
@@ -32,11 +30,11 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
   std::vector<std::string> words;
   size_t i = 0;
   while (true) {
-    while (i < line.size() && IsBlank(line[i])) ++i;
+    while (i < line.size() && IsCommandBlank(line[i])) ++i;
     if (i == line.size()) break;
     std::string word;
     bool quoted = false;
-    for (; i < line.size() && (quoted || !IsBlank(line[i])); ++i) {
+    for (; i < line.size() && (quoted || !IsCommandBlank(line[i])); ++i) {
       if (line[i] == '"')
         quoted = !quoted;
       else
@@ -45,29 +43,6 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
     words.push_back(std::move(word));
   }
   return words;
-}
-
-size_t SplitCommandTail(char* text, size_t size, char** words) {
-  size_t count = 0;
-  size_t in = 0;
-  while (true) {
-    while (in < size && IsBlank(text[in])) ++in;
-    if (in >= size) break;
-    char* word = text + in;
-    char* out = word;
-    bool quoted = false;
-    for (; in < size && (quoted || !IsBlank(text[in])); ++in) {
-      if (text[in] == '"')
-        quoted = !quoted;
-      else
-        *out++ = text[in];
-    }
-    // `out` never passes `in`, so the separator takes the terminator.
-    ++in;
-    *out = '\0';
-    words[count++] = word;
-  }
-  return count;
 }
 
 bool PrepareCopyCommand(const CopyCommand& command, const QuoteRule& rule,

@@ -8,21 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "command_tail/command_tail.h"
 #include "dos_rules/dos_services.h"
 
 namespace tovrel {
 
 std::vector<std::string> SplitCommandLine(std::string_view line);
-
-// The longest command tail DOS hands over or takes: the tail's 128 bytes
-// hold its length, these characters and a closing carriage return.
-constexpr size_t kMaxCommandTail = 126;
-
-// Splits the `size` bytes at `text` in place as SplitCommandLine splits
-// them: each word ends with a 0 written over the separator that ends it,
-// or over text[size], which must be there. `words` takes a pointer to each
-// word, at most size / 2 + 1 of them; returns how many.
-size_t SplitCommandTail(char* text, size_t size, char** words);
 
 // How a host's command processor must be handed a path.
 struct QuoteRule {

@@ -17,17 +17,16 @@ add_executable(unit_tests
   command/copy_file_test.cc
   driver/driver_test.cc
   testing/fake_dos_services_test.cc)
-add_library(testing STATIC testing/scratch_dir-posix.cc testing/file_text.cc
-  testing/screen_lines.cc
-  testing/fake_dos_services.cc)
-target_link_libraries(testing PUBLIC dos_services)
+# What the end-to-end tests share: the scenarios and their checks.
+add_library(scenarios STATIC tests/scenarios.cc tests/scenario_check.cc)
+tovrel_include_root(scenarios tests)
+target_link_libraries(scenarios PUBLIC testing)
 target_link_libraries(unit_tests PRIVATE driver command testing GTest::gtest_main)
 gtest_discover_tests(unit_tests)
 
-add_executable(e2e_tests tests/scenario_test.cc tests/scenarios.cc
-  tests/scenario_check.cc
-  tests/e2e_host.cc tests/faults_test.cc testing/run_program-posix.cc)
-target_link_libraries(e2e_tests PRIVATE testing GTest::gtest_main)
+add_executable(e2e_tests tests/scenario_test.cc tests/e2e_host.cc
+  tests/faults_test.cc)
+target_link_libraries(e2e_tests PRIVATE scenarios GTest::gtest_main)
 add_dependencies(e2e_tests tovrel tovrel-cmd)
 gtest_discover_tests(e2e_tests TEST_PREFIX posix.
   PROPERTIES ENVIRONMENT "TOVREL_EXE=$<TARGET_FILE:tovrel>")
@@ -82,10 +81,8 @@ add_test(NAME install.typical_run
   COMMAND ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR})
 
 # The same scenarios against TOVREL.COM in DOSBox, all in one DOSBox start.
-add_executable(dosbox_tests tests/dosbox_test.cc tests/scenarios.cc
-  tests/scenario_check.cc
-  testing/run_program-posix.cc)
-target_link_libraries(dosbox_tests PRIVATE testing GTest::gtest_main)
+add_executable(dosbox_tests tests/dosbox_test.cc)
+target_link_libraries(dosbox_tests PRIVATE scenarios GTest::gtest_main)
 set(TOVREL_DOS_COM "" CACHE FILEPATH "TOVREL.COM to test in DOSBox")
 if(TOVREL_DOS_COM)
   add_test(NAME dos.scenarios COMMAND dosbox_tests)
@@ -131,9 +128,8 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   endforeach()
   add_custom_target(dos_tools ALL DEPENDS ${dos_tool_files})
   add_executable(freedos_tests tests/freedos_test.cc tests/fat_disk.cc
-    tests/qemu_monitor.cc tests/scenarios.cc
-    tests/scenario_check.cc testing/run_program-posix.cc)
-  target_link_libraries(freedos_tests PRIVATE testing GTest::gtest_main)
+    tests/qemu_monitor.cc)
+  target_link_libraries(freedos_tests PRIVATE scenarios GTest::gtest_main)
   add_dependencies(freedos_tests dos_tools)
   get_filename_component(mtools_dir ${TOVREL_MCOPY} DIRECTORY)
   add_test(NAME freedos.scenarios COMMAND freedos_tests)
