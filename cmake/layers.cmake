@@ -19,3 +19,24 @@ function(tovrel_include_root target)
     target_include_directories(${target} PUBLIC ${root})
   endif()
 endfunction()
+
+# tovrel_layer_probe(FROM HEADER): a target outside `all` whose one source
+# includes HEADER with the include roots that FROM's files have. The
+# layering tests build it: an include that may not run that way must fail.
+function(tovrel_layer_probe from header)
+  string(MAKE_C_IDENTIFIER "layer_probe_${from}_${header}" name)
+  set(source ${CMAKE_BINARY_DIR}/layer_probes/${name}.cc)
+  file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
+  add_library(${name} OBJECT EXCLUDE_FROM_ALL ${source})
+  target_link_libraries(${name} PRIVATE ${from})
+endfunction()
+
+# The cases that only the DOS build can probe (tests/layering.cmake has
+# the others): FROM HEADER builds|fails.
+set(dos_layer_cases
+  "dos_runtime command_tail/command_tail.h builds"
+  "dos_runtime dos_rules/dos_name.h fails"
+  "dos_runtime hosts/dos_view.h fails"
+  "dos_runtime driver/driver.h fails"
+  "hosts dos_runtime/find.h builds"
+  "driver dos_runtime/find.h fails")

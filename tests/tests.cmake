@@ -99,10 +99,7 @@ if(TOVREL_DOS_COM)
             ${dos_build}/TOVREL.ZIP ${TOVREL_DOS_COM})
 endif()
 
-# What may include what.
-add_test(NAME layering.no_driver_below_driver
-  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
-          -P ${CMAKE_SOURCE_DIR}/tests/layering_test.cmake)
+include(tests/layering.cmake)
 
 # The same scenarios against TOVREL.COM on the FreeDOS kernel with FreeCOM,
 # in qemu, all in one boot, when the FreeDOS files are there. The small DOS
