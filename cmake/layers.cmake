@@ -31,7 +31,7 @@ function(tovrel_layer_probe from header)
   target_link_libraries(${name} PRIVATE ${from})
 endfunction()
 
-# The cases that only the DOS build can probe (tests/layering.cmake has
+# The cases that only the DOS build can probe (end_to_end/layering.cmake has
 # the others): FROM HEADER builds|fails.
 set(dos_layer_cases
   "dos_runtime command_tail/command_tail.h builds"

@@ -7,8 +7,8 @@
 #include "command/copy_file.h"
 #include "dos_rules/command_line.h"
 #include "dos_rules/dos_path.h"
-#include "hosts/dos_view.h"
 #include "fuzz/fuzz_tree.h"
+#include "hosts/dos_view.h"
 
 using namespace tovrel;
 

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "hosts/case_spellings.h"
 #include "dos_rules/dos_name.h"
 #include "dos_rules/dos_path.h"
+#include "hosts/case_spellings.h"
 #include "hosts/dos_view.h"
 
 namespace tovrel {

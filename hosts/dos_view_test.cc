@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "testing/scratch_dir.h"
+#include "test_support/scratch_dir.h"
 
 namespace tovrel {
 namespace {

@@ -14,11 +14,11 @@
 #include "dos_rules/dos_path.h"
 #include "dos_rules/dos_services.h"
 #include "dos_rules/free_space.h"
-#include "hosts/host_text-win32.h"
 #include "dos_rules/match_list.h"
 #include "dos_rules/refusal.h"
 #include "dos_rules/search_pattern.h"
 #include "dos_rules/windows_name.h"
+#include "hosts/host_text-win32.h"
 
 namespace tovrel {
 

@@ -16,8 +16,8 @@
 #include <random>
 #include <thread>
 
-#include "testing/run_program.h"
-#include "testing/scratch_dir.h"
+#include "test_support/run_program.h"
+#include "test_support/scratch_dir.h"
 
 namespace tovrel {
 namespace {

@@ -19,13 +19,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "testing/file_text.h"
-#include "testing/run_program.h"
-#include "testing/scratch_dir.h"
-#include "tests/fat_disk.h"
-#include "tests/qemu_monitor.h"
-#include "tests/scenario_check.h"
-#include "tests/scenarios.h"
+#include "end_to_end/fat_disk.h"
+#include "end_to_end/qemu_monitor.h"
+#include "end_to_end/scenario_check.h"
+#include "end_to_end/scenarios.h"
+#include "test_support/file_text.h"
+#include "test_support/run_program.h"
+#include "test_support/scratch_dir.h"
 
 namespace tovrel {
 namespace {

@@ -16,16 +16,16 @@ add_executable(unit_tests
   dos_rules/stamp_key_test.cc
   command/copy_file_test.cc
   driver/driver_test.cc
-  testing/fake_dos_services_test.cc)
+  test_support/fake_dos_services_test.cc)
 # What the end-to-end tests share: the scenarios and their checks.
-add_library(scenarios STATIC tests/scenarios.cc tests/scenario_check.cc)
-tovrel_include_root(scenarios tests)
-target_link_libraries(scenarios PUBLIC testing)
-target_link_libraries(unit_tests PRIVATE driver command testing GTest::gtest_main)
+add_library(scenarios STATIC end_to_end/scenarios.cc end_to_end/scenario_check.cc)
+tovrel_include_root(scenarios end_to_end)
+target_link_libraries(scenarios PUBLIC test_support)
+target_link_libraries(unit_tests PRIVATE driver command test_support GTest::gtest_main)
 gtest_discover_tests(unit_tests)
 
-add_executable(e2e_tests tests/scenario_test.cc tests/e2e_host.cc
-  tests/faults_test.cc)
+add_executable(e2e_tests end_to_end/scenario_test.cc end_to_end/e2e_host.cc
+  end_to_end/faults_test.cc)
 target_link_libraries(e2e_tests PRIVATE scenarios GTest::gtest_main)
 add_dependencies(e2e_tests tovrel tovrel-cmd)
 gtest_discover_tests(e2e_tests TEST_PREFIX posix.
@@ -75,13 +75,13 @@ endif()
 
 # The manual pages, and what `cmake --install` makes of this build.
 add_test(NAME man.lint
-  COMMAND tests/man_lint.sh man/tovrel.1 man/tovrel-cmd.1
+  COMMAND end_to_end/man_lint.sh man/tovrel.1 man/tovrel-cmd.1
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME install.typical_run
-  COMMAND ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR})
+  COMMAND ${CMAKE_SOURCE_DIR}/end_to_end/install_test.sh ${CMAKE_BINARY_DIR})
 
 # The same scenarios against TOVREL.COM in DOSBox, all in one DOSBox start.
-add_executable(dosbox_tests tests/dosbox_test.cc)
+add_executable(dosbox_tests end_to_end/dosbox_test.cc)
 target_link_libraries(dosbox_tests PRIVATE scenarios GTest::gtest_main)
 set(TOVREL_DOS_COM "" CACHE FILEPATH "TOVREL.COM to test in DOSBox")
 if(TOVREL_DOS_COM)
@@ -95,16 +95,16 @@ if(TOVREL_DOS_COM)
   # The DOS build's dos_package target puts TOVREL.ZIP beside TOVREL.COM.
   get_filename_component(dos_build ${TOVREL_DOS_COM} DIRECTORY)
   add_test(NAME dos.package
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/dos_package_test.sh
+    COMMAND ${CMAKE_SOURCE_DIR}/end_to_end/dos_package_test.sh
             ${dos_build}/TOVREL.ZIP ${TOVREL_DOS_COM})
 endif()
 
-include(tests/layering.cmake)
+include(end_to_end/layering.cmake)
 
 # The same scenarios against TOVREL.COM on the FreeDOS kernel with FreeCOM,
 # in qemu, all in one boot, when the FreeDOS files are there. The small DOS
 # programs that the boot needs are built here with nasm.
-set(TOVREL_FREEDOS_DIR ${CMAKE_SOURCE_DIR}/tests/freedos CACHE PATH
+set(TOVREL_FREEDOS_DIR ${CMAKE_SOURCE_DIR}/end_to_end/freedos CACHE PATH
   "FreeDOS kernel, FreeCOM and boot sector for the FreeDOS test")
 if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   find_program(TOVREL_NASM nasm REQUIRED)
@@ -119,13 +119,13 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
     add_custom_command(OUTPUT ${dos_tools}/${tool}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${dos_tools}
       COMMAND ${TOVREL_NASM} -f bin -o ${dos_tools}/${tool}
-              ${CMAKE_SOURCE_DIR}/tests/dos_tools/${source}.asm
-      DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos_tools/${source}.asm)
+              ${CMAKE_SOURCE_DIR}/end_to_end/dos_tools/${source}.asm
+      DEPENDS ${CMAKE_SOURCE_DIR}/end_to_end/dos_tools/${source}.asm)
     list(APPEND dos_tool_files ${dos_tools}/${tool})
   endforeach()
   add_custom_target(dos_tools ALL DEPENDS ${dos_tool_files})
-  add_executable(freedos_tests tests/freedos_test.cc tests/fat_disk.cc
-    tests/qemu_monitor.cc)
+  add_executable(freedos_tests end_to_end/freedos_test.cc end_to_end/fat_disk.cc
+    end_to_end/qemu_monitor.cc)
   target_link_libraries(freedos_tests PRIVATE scenarios GTest::gtest_main)
   add_dependencies(freedos_tests dos_tools)
   get_filename_component(mtools_dir ${TOVREL_MCOPY} DIRECTORY)

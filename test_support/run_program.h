@@ -1,6 +1,6 @@
 // Runs a program to its end, collecting what it writes.
-#ifndef TOVREL_TESTING_RUN_PROGRAM_H_
-#define TOVREL_TESTING_RUN_PROGRAM_H_
+#ifndef TOVREL_TEST_SUPPORT_RUN_PROGRAM_H_
+#define TOVREL_TEST_SUPPORT_RUN_PROGRAM_H_
 
 #include <sys/types.h>
 
@@ -37,4 +37,4 @@ int WaitProgram(pid_t pid);
 
 }  // namespace tovrel
 
-#endif  // TOVREL_TESTING_RUN_PROGRAM_H_
+#endif  // TOVREL_TEST_SUPPORT_RUN_PROGRAM_H_

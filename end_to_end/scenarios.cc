@@ -1,5 +1,5 @@
 // The end-to-end scenarios.
-#include "tests/scenarios.h"
+#include "end_to_end/scenarios.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "testing/scratch_dir.h"
+#include "test_support/scratch_dir.h"
 
 namespace tovrel {
 

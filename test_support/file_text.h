@@ -1,7 +1,7 @@
 // Whole files and settings for the test runners, which drive emulators
 // through files they write and read back.
-#ifndef TOVREL_TESTING_FILE_TEXT_H_
-#define TOVREL_TESTING_FILE_TEXT_H_
+#ifndef TOVREL_TEST_SUPPORT_FILE_TEXT_H_
+#define TOVREL_TEST_SUPPORT_FILE_TEXT_H_
 
 #include <filesystem>
 #include <string>
@@ -20,4 +20,4 @@ std::string RequiredEnv(const char* name);
 
 }  // namespace tovrel
 
-#endif  // TOVREL_TESTING_FILE_TEXT_H_
+#endif  // TOVREL_TEST_SUPPORT_FILE_TEXT_H_

@@ -1,7 +1,7 @@
 // The lines that a run prints, as the tests expect them: the driver's table
 // on its fake host and the scenario table on the real ones.
-#ifndef TOVREL_TESTING_SCREEN_LINES_H_
-#define TOVREL_TESTING_SCREEN_LINES_H_
+#ifndef TOVREL_TEST_SUPPORT_SCREEN_LINES_H_
+#define TOVREL_TEST_SUPPORT_SCREEN_LINES_H_
 
 #include <string>
 
@@ -41,4 +41,4 @@ std::string Deleted(const std::string& path);
 
 }  // namespace tovrel
 
-#endif  // TOVREL_TESTING_SCREEN_LINES_H_
+#endif  // TOVREL_TEST_SUPPORT_SCREEN_LINES_H_

@@ -1,11 +1,11 @@
-#include "tests/fat_disk.h"
+#include "end_to_end/fat_disk.h"
 
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
-#include "testing/file_text.h"
-#include "testing/run_program.h"
+#include "test_support/file_text.h"
+#include "test_support/run_program.h"
 
 namespace tovrel {
 

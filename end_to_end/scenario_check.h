@@ -1,11 +1,11 @@
 // What every runner of the scenario table checks of one row once it has
 // run: the screen, and the files the row leaves.
-#ifndef TOVREL_TESTS_SCENARIO_CHECK_H_
-#define TOVREL_TESTS_SCENARIO_CHECK_H_
+#ifndef TOVREL_END_TO_END_SCENARIO_CHECK_H_
+#define TOVREL_END_TO_END_SCENARIO_CHECK_H_
 
 #include <string>
 
-#include "tests/scenarios.h"
+#include "end_to_end/scenarios.h"
 
 namespace tovrel {
 
@@ -36,4 +36,4 @@ void ExpectFiles(const Scenario& s, const ScratchDir& dir, Stamps stamps);
 
 }  // namespace tovrel
 
-#endif  // TOVREL_TESTS_SCENARIO_CHECK_H_
+#endif  // TOVREL_END_TO_END_SCENARIO_CHECK_H_

@@ -1,4 +1,4 @@
-#include "tests/e2e_host.h"
+#include "end_to_end/e2e_host.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "testing/file_text.h"
-#include "tests/scenario_check.h"
+#include "end_to_end/scenario_check.h"
+#include "test_support/file_text.h"
 
 namespace tovrel {
 

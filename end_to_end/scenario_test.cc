@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "testing/scratch_dir.h"
-#include "tests/e2e_host.h"
-#include "tests/scenario_check.h"
-#include "tests/scenarios.h"
+#include "end_to_end/e2e_host.h"
+#include "end_to_end/scenario_check.h"
+#include "end_to_end/scenarios.h"
+#include "test_support/scratch_dir.h"
 
 namespace tovrel {
 namespace {

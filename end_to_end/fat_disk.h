@@ -1,7 +1,7 @@
 // FAT disks for the FreeDOS test, made and read back with mkfs.fat and
 // mtools, without mounting anything.
-#ifndef TOVREL_TESTS_FAT_DISK_H_
-#define TOVREL_TESTS_FAT_DISK_H_
+#ifndef TOVREL_END_TO_END_FAT_DISK_H_
+#define TOVREL_END_TO_END_FAT_DISK_H_
 
 #include <filesystem>
 #include <map>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/scratch_dir.h"
-#include "tests/scenarios.h"
+#include "end_to_end/scenarios.h"
+#include "test_support/scratch_dir.h"
 
 namespace tovrel {
 
@@ -61,4 +61,4 @@ std::map<std::string, std::string> ReadBack(const Fat& fat,
 
 }  // namespace tovrel
 
-#endif  // TOVREL_TESTS_FAT_DISK_H_
+#endif  // TOVREL_END_TO_END_FAT_DISK_H_

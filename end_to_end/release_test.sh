@@ -60,8 +60,8 @@ same "$tarball" "tovrel-$upstream" "$(ls -A "$work/src")"
   bad "$tarball: no whole tovrel-$upstream/ tree"
 [[ $(<"$src/tools/release-stamp") =~ ^[0-9]+\ [0-9a-f]{40}$ ]] ||
   bad "$tarball: tools/release-stamp is $(<"$src/tools/release-stamp")"
-[[ $(tar -tzf "$dist/$tarball") != */tests/freedos/* ]] ||
-  bad "$tarball carries tests/freedos/"
+[[ $(tar -tzf "$dist/$tarball") != */end_to_end/freedos/* ]] ||
+  bad "$tarball carries end_to_end/freedos/"
 [ -s "$src/NEWS" ] || bad "$tarball has no NEWS"
 
 # The Debian source package: the orig tarball is the same tree without
@@ -125,7 +125,7 @@ for arch in x86_64:x86-64 aarch64:"ARM aarch64"; do
       bad "$name/${text#man/} is not the released one"
   done
 done
-"$top/tests/typical_run.sh" "$work/tovrel-$upstream-linux-x86_64/tovrel" ||
+"$top/end_to_end/typical_run.sh" "$work/tovrel-$upstream-linux-x86_64/tovrel" ||
   fail=1
 
 # The Windows archives: the program, stripped, with its version resource;
@@ -155,7 +155,7 @@ tovrel.exe" "$(unzip -Z1 "$dist/$zip" | LC_ALL=C sort)"
 done
 
 # The DOS package: its layout, the program with its version, the licence
-# and the changes beside the user's page. tests/dos_package_test.sh looks
+# and the changes beside the user's page. end_to_end/dos_package_test.sh looks
 # closer.
 same "TOVREL.ZIP" "$(printf '%s\n' APPINFO/TOVREL.LSM BIN/TOVREL.COM \
   DOC/TOVREL/LICENSE.TXT DOC/TOVREL/NEWS.TXT DOC/TOVREL/TOVREL.TXT \

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "testing/run_program.h"
+#include "test_support/run_program.h"
 
 extern char** environ;
 

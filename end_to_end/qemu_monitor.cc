@@ -1,4 +1,4 @@
-#include "tests/qemu_monitor.h"
+#include "end_to_end/qemu_monitor.h"
 
 #include <poll.h>
 #include <sys/socket.h>

@@ -1,7 +1,7 @@
 // The qemu monitor, on a Unix socket: one command at a time, its answer
 // up to the next prompt.
-#ifndef TOVREL_TESTS_QEMU_MONITOR_H_
-#define TOVREL_TESTS_QEMU_MONITOR_H_
+#ifndef TOVREL_END_TO_END_QEMU_MONITOR_H_
+#define TOVREL_END_TO_END_QEMU_MONITOR_H_
 
 #include <string>
 
@@ -27,4 +27,4 @@ class QemuMonitor {
 
 }  // namespace tovrel
 
-#endif  // TOVREL_TESTS_QEMU_MONITOR_H_
+#endif  // TOVREL_END_TO_END_QEMU_MONITOR_H_

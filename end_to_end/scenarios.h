@@ -1,8 +1,8 @@
 // The end-to-end scenarios: each a scratch tree with set timestamps, the
 // arguments, the whole expected screen, the errorlevel and the files
 // afterwards. One table serves every host that runs the built program.
-#ifndef TOVREL_TESTS_SCENARIOS_H_
-#define TOVREL_TESTS_SCENARIOS_H_
+#ifndef TOVREL_END_TO_END_SCENARIOS_H_
+#define TOVREL_END_TO_END_SCENARIOS_H_
 
 #include <cstdint>
 #include <iosfwd>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/screen_lines.h"
+#include "test_support/screen_lines.h"
 
 namespace tovrel {
 
@@ -103,4 +103,4 @@ std::string TestName(const Scenario& s);
 
 }  // namespace tovrel
 
-#endif  // TOVREL_TESTS_SCENARIOS_H_
+#endif  // TOVREL_END_TO_END_SCENARIOS_H_

@@ -1,8 +1,8 @@
-#include "tests/scenario_check.h"
+#include "end_to_end/scenario_check.h"
 
 #include <gtest/gtest.h>
 
-#include "testing/scratch_dir.h"
+#include "test_support/scratch_dir.h"
 
 namespace tovrel {
 

@@ -4,8 +4,8 @@
 // sets. Paths read as on DOS: without regard to case, "/" separating as
 // "\" does, on the current drive when they name none, and from that drive's
 // current directory when they do not begin with a separator.
-#ifndef TOVREL_TESTING_FAKE_DOS_SERVICES_H_
-#define TOVREL_TESTING_FAKE_DOS_SERVICES_H_
+#ifndef TOVREL_TEST_SUPPORT_FAKE_DOS_SERVICES_H_
+#define TOVREL_TEST_SUPPORT_FAKE_DOS_SERVICES_H_
 
 #include <map>
 #include <optional>
@@ -111,4 +111,4 @@ class FakeDosServices : public DosServices {
 
 }  // namespace tovrel
 
-#endif  // TOVREL_TESTING_FAKE_DOS_SERVICES_H_
+#endif  // TOVREL_TEST_SUPPORT_FAKE_DOS_SERVICES_H_

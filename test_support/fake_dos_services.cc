@@ -1,4 +1,4 @@
-#include "testing/fake_dos_services.h"
+#include "test_support/fake_dos_services.h"
 
 #include <stdexcept>
 

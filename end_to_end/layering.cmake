@@ -10,7 +10,7 @@ set(layer_cases
   "dos_rules hosts/dos_view.h fails"
   "dos_rules driver/driver.h fails"
   "dos_rules command/copy_file.h fails"
-  "dos_rules testing/scratch_dir.h fails"
+  "dos_rules test_support/scratch_dir.h fails"
   "hosts hosts/dos_view.h builds"
   "hosts dos_rules/dos_services.h builds"
   "hosts driver/run.h fails"
@@ -22,9 +22,9 @@ set(layer_cases
   "driver command/copy_file.h fails"
   "command command/copy_file.h builds"
   "command driver/driver.h fails"
-  "testing testing/fake_dos_services.h builds"
-  "testing driver/driver.h fails"
-  "testing hosts/dos_view.h fails")
+  "test_support test_support/fake_dos_services.h builds"
+  "test_support driver/driver.h fails"
+  "test_support hosts/dos_view.h fails")
 
 # Adds the test of one case, in the build at `dir`, whose probe targets
 # tovrel_layer_probe made. The probes share the build's ninja files, so

@@ -1,4 +1,4 @@
-#include "testing/screen_lines.h"
+#include "test_support/screen_lines.h"
 
 namespace tovrel {
 

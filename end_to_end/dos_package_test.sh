@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tests/dos_package_test.sh TOVREL.ZIP TOVREL.COM: unpacks the DOS package
+# end_to_end/dos_package_test.sh TOVREL.ZIP TOVREL.COM: unpacks the DOS package
 # and checks its layout: FreeDOS's folders, 8.3 names in capitals, the
 # program as built, text in CR LF, an LSM entry with its fields, the
 # user's page, and the sources under names that a DOS unzip keeps apart.
@@ -106,5 +106,5 @@ done < <(tr -d '\r' <"$dir/src/FILES.TXT" | awk 'NR > 3')
 grep -qx 'HOSTS\\HOST_S~1.CC *hosts/host_services-posix.cc' \
   <(tr -d '\r' <"$dir/src/FILES.TXT") ||
   fail "FILES.TXT: host_services-posix.cc is not HOSTS\\HOST_S~1.CC"
-grep -q 'tests/freedos/' <<<"$mapped" && fail "SOURCES.ZIP carries tests/freedos/"
+grep -q 'end_to_end/freedos/' <<<"$mapped" && fail "SOURCES.ZIP carries end_to_end/freedos/"
 echo "TOVREL.ZIP: layout as FreeDOS packages have it"

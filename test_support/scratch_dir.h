@@ -1,6 +1,6 @@
 // A scratch directory tree for tests, removed when the test ends.
-#ifndef TOVREL_TESTING_SCRATCH_DIR_H_
-#define TOVREL_TESTING_SCRATCH_DIR_H_
+#ifndef TOVREL_TEST_SUPPORT_SCRATCH_DIR_H_
+#define TOVREL_TEST_SUPPORT_SCRATCH_DIR_H_
 
 #include <cstdint>
 #include <string>
@@ -39,4 +39,4 @@ int64_t UtcSeconds(int year, int month, int day, int hour = 0, int minute = 0,
 
 }  // namespace tovrel
 
-#endif  // TOVREL_TESTING_SCRATCH_DIR_H_
+#endif  // TOVREL_TEST_SUPPORT_SCRATCH_DIR_H_
