@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/case_name.h"
-#include "testing/fake_dos_services.h"
-#include "testing/screen_lines.h"
+#include "test_support/case_name.h"
+#include "test_support/fake_dos_services.h"
+#include "test_support/screen_lines.h"
 
 namespace tovrel {
 namespace {

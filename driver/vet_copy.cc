@@ -1,7 +1,7 @@
 // Whether the copy can happen, decided before anything is deleted, from
 // what the host tells of its world: one ladder for every host, so that the
 // same cause gives the same line everywhere. The rungs, in order (see
-// dos_services/refusal.h):
+// dos_rules/refusal.h):
 //   1. the command as handed over (quoting, the tail's length);
 //   2. the destination: there, reachable, a directory or a file;
 //   3. the target, the file the copy makes or replaces;
@@ -10,8 +10,8 @@
 //   6. a source still being written is waited for a short while;
 //   7. the room: the file size limit, then the drive's free space with what
 //      the run surely frees first.
-#include "dos_services/refusal.h"
-#include "dos_services/room.h"
+#include "dos_rules/refusal.h"
+#include "dos_rules/room.h"
 #include "driver/run.h"
 
 namespace tovrel {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "driver/driver.h"
-#include "testing/case_name.h"
-#include "testing/fake_dos_services.h"
-#include "testing/screen_lines.h"
+#include "test_support/case_name.h"
+#include "test_support/fake_dos_services.h"
+#include "test_support/screen_lines.h"
 
 namespace tovrel {
 namespace {

@@ -1,0 +1,90 @@
+// What a host tells the vetting of a copy about its own world: what is at a
+// path, how much room a drive has, and its command processor. Plain facts:
+// every decision taken on them is made once, in driver/vet_copy.cc, for
+// every host alike.
+#ifndef TOVREL_DOS_RULES_COPY_FACTS_H_
+#define TOVREL_DOS_RULES_COPY_FACTS_H_
+
+#include <cstdint>
+#include <string>
+
+#include "dos_rules/packed_time.h"
+
+namespace tovrel {
+
+struct PathFacts {
+  enum class Kind : uint8_t { kMissing, kFile, kDirectory, kDevice, kOther };
+  // What keeps the host from handing the path on as it stands.
+  enum class Passage : uint8_t {
+    kFine,
+    kNoCurrentDirectory,  // it leans on a current directory without a DOS name
+    kCannotBePassed,      // the host would read it otherwise, or not at all
+    kTooLong,             // beyond what the host's calls take
+  };
+  Kind kind = Kind::kMissing;
+  Passage passage = Passage::kFine;
+  bool read_only = false;
+  bool hidden = false;  // hidden or system: no search sees it
+  bool readable = true;
+  PackedTime stamp;
+  uint32_t links = 1;
+  uint64_t size = 0;
+  uint64_t allocated = 0;  // what its blocks take on the drive
+  // What tells one state of a file from a later one, where the host can
+  // tell (0 where it cannot): its identity, its last write and last change
+  // in nanoseconds of the host's clock, and that clock when it looked.
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t written_ns = 0;
+  int64_t changed_ns = 0;
+  int64_t seen_ns = 0;
+};
+
+// The same file in the same state: nothing written, changed or put in its
+// place between two looks.
+inline bool SameState(const PathFacts& a, const PathFacts& b) {
+  return a.kind == b.kind && a.size == b.size && a.device == b.device &&
+         a.inode == b.inode && a.written_ns == b.written_ns &&
+         a.changed_ns == b.changed_ns;
+}
+
+// A DOS stamp counts in steps of two seconds. A file last written less than
+// a step ago may be written again within the step that its copy is stamped
+// with, and a later, complete version could not be told from the copy.
+constexpr int64_t kDosStepNs = 2000000000;
+
+// How long the file's last write is too recent for by that measure; 0 when
+// it is not, or the host cannot tell. A stamp further ahead of the clock
+// than a step is no write in progress that waiting would see end.
+inline int64_t TooRecentBy(const PathFacts& f) {
+  if (f.seen_ns == 0) return 0;
+  int64_t age = f.seen_ns - f.written_ns;
+  return age >= kDosStepNs || age < -kDosStepNs ? 0 : kDosStepNs - age;
+}
+
+struct DriveFacts {
+  bool known = false;  // false: the drive cannot tell its room
+  uint64_t free = 0;   // bytes this user may fill
+  uint64_t unit = 1;   // the allocation unit, a cluster or a block
+  // The largest file the command processor may write, a limit it inherits.
+  uint64_t largest_file = UINT64_MAX;
+};
+
+struct ProcessorFacts {
+  enum class State : uint8_t {
+    kReady,
+    kNotFound,     // none set and none found, or named but not there
+    kNotFullPath,  // named without a full path
+    kNotAProgram,  // a directory, a text, a program of another system
+    kCannotStart,  // a program this machine cannot start
+  };
+  State state = State::kNotFound;
+  std::string name;  // as the lines show it
+  // Writes over the target in place, rather than beside it and then in its
+  // place: what the target holds counts as free for the copy.
+  bool writes_in_place = true;
+};
+
+}  // namespace tovrel
+
+#endif  // TOVREL_DOS_RULES_COPY_FACTS_H_

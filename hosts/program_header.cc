@@ -1,0 +1,81 @@
+#include "hosts/program_header.h"
+
+#include <cstdint>
+
+namespace tovrel {
+
+namespace {
+
+// The running program's own ELF class, byte order and machine.
+constexpr uint8_t kClass = sizeof(void*) == 8 ? 2 : 1;
+constexpr uint8_t kData = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 1 : 2;
+#if defined(__x86_64__)
+constexpr int kMachine = 62;
+#elif defined(__i386__)
+constexpr int kMachine = 3;
+#elif defined(__aarch64__)
+constexpr int kMachine = 183;
+#elif defined(__arm__)
+constexpr int kMachine = 40;
+#elif defined(__riscv)
+constexpr int kMachine = 243;
+#else
+constexpr int kMachine = -1;  // not checked
+#endif
+
+// An unsigned field of `size` bytes at `at`, in the file's byte order; 0
+// beyond the head.
+uint64_t Field(std::string_view head, size_t at, size_t size) {
+  if (at > head.size() || size > head.size() - at) return 0;
+  uint64_t value = 0;
+  for (size_t i = 0; i < size; ++i) {
+    size_t byte = kData == 1 ? at + size - 1 - i : at + i;
+    value = value << 8 | uint8_t(head[byte]);
+  }
+  return value;
+}
+
+ProgramHead ReadScript(std::string_view head, std::string* loader) {
+  size_t start = head.find_first_not_of(" \t", 2);
+  if (start == head.npos) return ProgramHead::kUnknown;
+  size_t end = head.find_first_of(" \t\n", start);
+  // The kernel takes no line that the head does not end.
+  if (end == head.npos) return ProgramHead::kUnknown;
+  *loader = head.substr(start, end - start);
+  return loader->empty() || (*loader)[0] != '/' ? ProgramHead::kUnknown
+                                                : ProgramHead::kScript;
+}
+
+}  // namespace
+
+ProgramHead ReadProgramHead(std::string_view head, std::string* loader) {
+  loader->clear();
+  if (head.starts_with("#!")) return ReadScript(head, loader);
+  if (!head.starts_with("\x7f"
+                        "ELF") ||
+      head.size() < 20)
+    return ProgramHead::kUnknown;
+  if (uint8_t(head[4]) != kClass || uint8_t(head[5]) != kData)
+    return ProgramHead::kOtherMachine;
+  uint64_t type = Field(head, 16, 2);
+  if (type != 2 && type != 3) return ProgramHead::kUnknown;  // exec, dyn
+  if (kMachine >= 0 && Field(head, 18, 2) != uint64_t(kMachine))
+    return ProgramHead::kOtherMachine;
+  bool wide = kClass == 2;
+  uint64_t table = Field(head, wide ? 32 : 28, wide ? 8 : 4);
+  uint64_t entry = Field(head, wide ? 54 : 42, 2);
+  uint64_t count = Field(head, wide ? 56 : 44, 2);
+  for (uint64_t i = 0; i < count && entry != 0; ++i) {
+    uint64_t at = table + i * entry;
+    if (at >= head.size()) break;
+    if (Field(head, at, 4) != 3) continue;  // PT_INTERP
+    uint64_t offset = Field(head, at + (wide ? 8 : 4), wide ? 8 : 4);
+    uint64_t size = Field(head, at + (wide ? 32 : 16), wide ? 8 : 4);
+    if (offset < head.size() && size <= head.size() - offset && size > 1)
+      *loader = head.substr(offset, size - 1);  // without its 0
+    break;
+  }
+  return ProgramHead::kThisMachine;
+}
+
+}  // namespace tovrel

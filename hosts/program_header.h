@@ -1,0 +1,31 @@
+// What the first bytes of a program file say about whether this machine
+// can start it, read without starting it: ELF's class, byte order and
+// machine against the running program's own, and the loader it names; or a
+// script's interpreter.
+#ifndef TOVREL_HOSTS_PROGRAM_HEADER_H_
+#define TOVREL_HOSTS_PROGRAM_HEADER_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tovrel {
+
+// Enough of a file for its header, its program headers and the loader's
+// path where linkers put them.
+constexpr size_t kProgramHeadBytes = 1024;
+
+enum class ProgramHead {
+  kThisMachine,   // an ELF program for this machine
+  kOtherMachine,  // an ELF file this machine cannot run
+  kScript,        // "#!" and an interpreter
+  kUnknown,       // anything else: exec would refuse it
+};
+
+// `loader` becomes the loader that an ELF program names (empty for a static
+// one, or where the head does not reach it), or the script's interpreter.
+ProgramHead ReadProgramHead(std::string_view head, std::string* loader);
+
+}  // namespace tovrel
+
+#endif  // TOVREL_HOSTS_PROGRAM_HEADER_H_

@@ -1,0 +1,70 @@
+#include "hosts/program_header.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace tovrel {
+namespace {
+
+std::string Head(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(kProgramHeadBytes, '\0');
+  in.read(head.data(), std::streamsize(head.size()));
+  head.resize(size_t(in.gcount()));
+  return head;
+}
+
+TEST(ProgramHeaderTest, OwnProgramAndItsLoader) {
+  std::string loader;
+  EXPECT_EQ(ReadProgramHead(Head("/proc/self/exe"), &loader),
+            ProgramHead::kThisMachine);
+  // A dynamic test program names a loader that is there.
+  if (!loader.empty()) {
+    std::string again;
+    EXPECT_EQ(ReadProgramHead(Head(loader.c_str()), &again),
+              ProgramHead::kThisMachine);
+  }
+}
+
+TEST(ProgramHeaderTest, OtherMachines) {
+  std::string self = Head("/proc/self/exe");
+  std::string loader;
+  std::string other = self;
+  other[18] = char(other[18] ^ 0x40);  // another machine
+  EXPECT_EQ(ReadProgramHead(other, &loader), ProgramHead::kOtherMachine);
+  other = self;
+  other[4] = other[4] == 2 ? 1 : 2;  // the other class
+  EXPECT_EQ(ReadProgramHead(other, &loader), ProgramHead::kOtherMachine);
+}
+
+TEST(ProgramHeaderTest, Scripts) {
+  struct Case {
+    std::string head;
+    ProgramHead kind;
+    std::string loader;
+  } cases[] = {
+      {"#!/bin/sh\necho\n", ProgramHead::kScript, "/bin/sh"},
+      {"#! /usr/bin/env perl -w\n", ProgramHead::kScript, "/usr/bin/env"},
+      {"#!sh\n", ProgramHead::kUnknown, ""},
+      {"#!/bin/sh", ProgramHead::kUnknown, ""},  // no end to the line
+      {"#!\n", ProgramHead::kUnknown, ""},
+      {"copy\n", ProgramHead::kUnknown, ""},
+      {"", ProgramHead::kUnknown, ""},
+      {"\x7f"
+       "ELF",
+       ProgramHead::kUnknown, ""},
+  };
+  for (const Case& c : cases) {
+    std::string loader;
+    EXPECT_EQ(ReadProgramHead(c.head, &loader), c.kind) << c.head;
+    if (c.kind == ProgramHead::kScript) {
+      EXPECT_EQ(loader, c.loader) << c.head;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tovrel

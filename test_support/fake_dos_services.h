@@ -1,0 +1,143 @@
+// A DOS machine held in memory, for tests of the driver without a host:
+// drives with directories and files, the stamps and the search order that
+// the test gives them, and a command processor whose answers the test
+// sets. Paths read as on DOS: without regard to case, "/" separating as
+// "\" does, on the current drive when they name none, and from that drive's
+// current directory when they do not begin with a separator.
+#ifndef TOVREL_TEST_SUPPORT_FAKE_DOS_SERVICES_H_
+#define TOVREL_TEST_SUPPORT_FAKE_DOS_SERVICES_H_
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos_rules/dos_services.h"
+#include "dos_rules/packed_time.h"
+
+namespace tovrel {
+
+// The packed stamp of a date and time; odd seconds round down.
+PackedTime DosStamp(int year, int month, int day, int hour = 0, int minute = 0,
+                    int second = 0);
+
+class FakeDosServices : public DosServices {
+ public:
+  // Drive C: is current; every drive's current directory is its root.
+  FakeDosServices();
+
+  // Full paths, "D:\DIR\NAME"; the directories on the way are made. A
+  // search returns the files of a directory in the order they were added;
+  // one added again keeps its place and takes the new stamp.
+  void AddFile(std::string_view path, PackedTime stamp);
+  // Returns the directory's path in full, as the searches name it.
+  std::string AddDir(std::string_view path);
+  // Makes the drive of `path` current and `path` its current directory.
+  void SetCurrentDirectory(std::string_view path);
+  // A directory that exists but may not be listed.
+  void Deny(std::string_view dir);
+  // A file that Delete refuses, as DOS refuses a read-only one.
+  void Protect(std::string_view path);
+  // What Examine tells of a file beyond its stamp: its size and the bytes
+  // its blocks take (the size, unless set), its links, its attributes.
+  void SetSize(std::string_view path, uint64_t size, uint64_t allocated,
+               uint32_t links = 1);
+  void SetAttributes(std::string_view path, bool hidden, bool read_only);
+  // The file's last write, on the clock below.
+  void SetWritten(std::string_view path, int64_t written_ns);
+  void RemoveFile(std::string_view path);
+
+  // Every file, "D:\DIR\NAME", directory by directory in search order.
+  std::vector<std::string> Files() const;
+  std::optional<PackedTime> StampOf(std::string_view path) const;
+
+  // The command processor: a refusal (the `why` line) or a status; after a
+  // status of 0 the copy is made, and CopyArrived says so, unless
+  // `copy_arrives` is false.
+  std::string refusal;
+  int status = 0;
+  bool copy_arrives = true;
+  bool current_directory_known = true;
+  // What the vetting's questions are answered with.
+  DriveFacts room;
+  ProcessorFacts processor = {ProcessorFacts::State::kReady, "C:\\COMMAND.COM",
+                              true};
+  // The host's clock, which each Pause moves on (0: the host cannot tell);
+  // `writer` is written to at each Pause while `writes` lasts.
+  int64_t clock_ns = 0;
+  std::string writer;
+  int writes = 0;
+
+  // One line for each call but FindNext, Print and Flush, in order:
+  // "FindFirst MASK", "Delete PATH", "CurrentDirectory D" ("CurrentDirectory"
+  // for the current drive), "Prepare TEXT, target TARGET", "Pause MS",
+  // "Run", "CopyArrived". The vetting's questions, which change nothing,
+  // are not logged.
+  const std::vector<std::string>& log() const { return log_; }
+  const std::string& screen() const { return screen_; }
+  // The copy as PrepareCommandProcessor was handed it.
+  const std::optional<CopyCommand>& prepared() const { return prepared_; }
+  // Calls out of the order that the services are to be called in: the
+  // command processor run without a prepared command or with output not yet
+  // flushed, CopyArrived asked after a status other than 0.
+  const std::vector<std::string>& misuse() const { return misuse_; }
+
+  Found FindFirst(std::string_view mask, int attributes,
+                  FindRecord* record) override;
+  bool FindNext(FindRecord* record) override;
+  bool Delete(std::string_view path) override;
+  bool CurrentDirectory(char drive, std::string* out) override;
+  void Examine(std::string_view path, PathFacts* facts) override;
+  void Room(std::string_view path, DriveFacts* facts) override;
+  void FindCommandProcessor(ProcessorFacts* facts) override;
+  void Pause(int64_t nanoseconds) override;
+  bool PrepareCommandProcessor(const CopyCommand& command,
+                               std::string* why) override;
+  int RunCommandProcessor() override;
+  bool CopyArrived(std::string_view* target) override;
+  void Print(std::string_view text) override;
+  void Flush() override;
+
+ private:
+  struct File {
+    std::string name;
+    PackedTime stamp;
+    bool protect = false;
+    uint64_t size = 0;
+    uint64_t allocated = 0;
+    uint32_t links = 1;
+    bool hidden = false;
+    bool read_only = false;
+    int64_t written_ns = 0;
+  };
+  struct Dir {
+    std::vector<File> files;
+    bool denied = false;
+  };
+
+  // The directory that `path` names its last part in ("D:\", "D:\MAIL"),
+  // and that part. False for a drive that is no letter, an empty part
+  // before the last, or ".." above a root.
+  bool Locate(std::string_view path, std::string* dir, std::string* name) const;
+  File* FindFile(std::string_view path);
+  File& MustFind(std::string_view path);
+  const File* FindFile(std::string_view path) const;
+  void MakeDirs(const std::string& dir);
+
+  std::map<std::string, Dir> dirs_;
+  char current_drive_ = 'C';
+  std::map<char, std::vector<std::string>> current_dirs_;
+  std::vector<std::string> log_;
+  std::string screen_;
+  size_t flushed_ = 0;
+  std::optional<CopyCommand> prepared_;
+  bool ready_ = false;
+  int last_status_ = -1;
+  bool arrived_ = false;
+  std::vector<std::string> misuse_;
+};
+
+}  // namespace tovrel
+
+#endif  // TOVREL_TEST_SUPPORT_FAKE_DOS_SERVICES_H_
