@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "hosts/host_text-win32.h"
 #include "dos_rules/search_pattern.h"
 #include "dos_rules/windows_name.h"
+#include "hosts/host_text-win32.h"
 
 namespace tovrel {
 

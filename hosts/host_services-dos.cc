@@ -9,19 +9,13 @@
 #include "dos_rules/dos_path.h"
 #include "dos_rules/dos_services.h"
 #include "dos_rules/refusal.h"
+#include "dos_rules/room.h"
 #include "dos_runtime/critical_error.h"
 #include "dos_runtime/devices.h"
 #include "dos_runtime/environment.h"
 #include "dos_runtime/exec.h"
 #include "dos_runtime/find.h"
 #include "dos_runtime/int21.h"
-#include "dos_rules/command_line.h"
-#include "dos_rules/copy_check.h"
-#include "dos_rules/dos_device.h"
-#include "dos_rules/dos_path.h"
-#include "dos_rules/dos_services.h"
-#include "dos_rules/refusal.h"
-#include "dos_rules/room.h"
 
 namespace tovrel {
 

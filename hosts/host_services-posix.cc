@@ -17,14 +17,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "hosts/case_spellings.h"
 #include "dos_rules/command_line.h"
 #include "dos_rules/dos_path.h"
 #include "dos_rules/dos_services.h"
-#include "hosts/dos_view.h"
 #include "dos_rules/match_list.h"
-#include "hosts/program_header.h"
 #include "dos_rules/refusal.h"
+#include "hosts/case_spellings.h"
+#include "hosts/dos_view.h"
+#include "hosts/program_header.h"
 
 extern char** environ;
 

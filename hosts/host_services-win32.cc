@@ -13,10 +13,10 @@
 #include "dos_rules/command_line.h"
 #include "dos_rules/dos_path.h"
 #include "dos_rules/dos_services.h"
+#include "dos_rules/refusal.h"
 #include "hosts/host_path-win32.h"
 #include "hosts/host_search-win32.h"
 #include "hosts/host_text-win32.h"
-#include "dos_rules/refusal.h"
 
 namespace tovrel {
 
