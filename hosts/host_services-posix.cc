@@ -189,25 +189,56 @@ void FactsOf(const struct stat& st, PathFacts* facts) {
     facts->seen_ns = Nanoseconds(now);
 }
 
+// Whether a handler that the kernel's binfmt_misc holds takes `head`, as
+// an emulator takes a program of another machine.
+bool BinfmtTakes(std::string_view head) {
+  DIR* dir = opendir("/proc/sys/fs/binfmt_misc");
+  if (dir == nullptr) return false;
+  bool taken = false;
+  while (struct dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == ".." || name == "status" || name == "register")
+      continue;
+    std::FILE* file =
+        std::fopen(("/proc/sys/fs/binfmt_misc/" + name).c_str(), "r");
+    if (file == nullptr) continue;
+    char text[1024];
+    size_t n = std::fread(text, 1, sizeof text, file);
+    std::fclose(file);
+    if (BinfmtEntryTakes(std::string_view(text, n), head)) {
+      taken = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return taken;
+}
+
 // Whether exec can start `path`, told from its first bytes rather than by
-// starting it: a program for this machine whose loader is there, or a
-// script whose interpreter can start in turn.
+// starting it: a program for this machine (or one that binfmt_misc hands
+// to an emulator) whose loader is there, or a script whose interpreter can
+// start in turn. An interpreter or a loader is looked at for being there
+// and executable only: under an emulator of this program's own machine,
+// the kernel runs its own machine's programs beside.
 ProcessorFacts::State CanStart(const std::string& path, int depth) {
   using State = ProcessorFacts::State;
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return State::kNotFound;
   if (!S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0)
     return State::kNotAProgram;
-  char head[kProgramHeadBytes];
+  char buffer[kProgramHeadBytes];
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return State::kNotAProgram;
-  ssize_t n = pread(fd, head, sizeof head, 0);
+  ssize_t n = pread(fd, buffer, sizeof buffer, 0);
   close(fd);
+  std::string_view head(buffer, n > 0 ? size_t(n) : 0);
   std::string loader;
-  switch (
-      ReadProgramHead(std::string_view(head, n > 0 ? size_t(n) : 0), &loader)) {
+  ProgramHead kind = ReadProgramHead(head, &loader);
+  if (kind == ProgramHead::kOtherMachine && (depth > 0 || BinfmtTakes(head)))
+    kind = ProgramHead::kThisMachine;
+  switch (kind) {
     case ProgramHead::kThisMachine:
-      return loader.empty() || CanStart(loader, 4) == State::kReady
+      return loader.empty() || access(loader.c_str(), X_OK) == 0
                  ? State::kReady
                  : State::kCannotStart;
     case ProgramHead::kScript:

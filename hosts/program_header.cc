@@ -46,7 +46,60 @@ ProgramHead ReadScript(std::string_view head, std::string* loader) {
                                                 : ProgramHead::kScript;
 }
 
+// The bytes of a hex text; false for a text that is none.
+bool FromHex(std::string_view text, std::string* bytes) {
+  auto digit = [](char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+  };
+  if (text.size() % 2 != 0) return false;
+  bytes->clear();
+  for (size_t i = 0; i < text.size(); i += 2) {
+    int high = digit(text[i]), low = digit(text[i + 1]);
+    if (high < 0 || low < 0) return false;
+    *bytes += char(high << 4 | low);
+  }
+  return true;
+}
+
+// The rest of the line of `entry` that begins with `key`, or empty.
+std::string_view Field(std::string_view entry, std::string_view key) {
+  size_t at = 0;
+  while (at < entry.size()) {
+    size_t end = entry.find('\n', at);
+    if (end == entry.npos) end = entry.size();
+    std::string_view line = entry.substr(at, end - at);
+    if (line.starts_with(key)) return line.substr(key.size());
+    at = end + 1;
+  }
+  return {};
+}
+
 }  // namespace
+
+bool BinfmtEntryTakes(std::string_view entry, std::string_view head) {
+  if (!entry.starts_with("enabled\n")) return false;
+  std::string magic, mask;
+  std::string_view offset_text = Field(entry, "offset ");
+  if (!FromHex(Field(entry, "magic "), &magic) || magic.empty()) return false;
+  std::string_view mask_text = Field(entry, "mask ");
+  if (mask_text.empty())
+    mask.assign(magic.size(), '\xff');
+  else if (!FromHex(mask_text, &mask) || mask.size() != magic.size())
+    return false;
+  size_t offset = 0;
+  for (char c : offset_text) {
+    if (c < '0' || c > '9') return false;
+    offset = offset * 10 + size_t(c - '0');
+  }
+  if (offset > head.size() || magic.size() > head.size() - offset) return false;
+  for (size_t i = 0; i < magic.size(); ++i) {
+    if (((head[offset + i] ^ magic[i]) & mask[i]) != 0) return false;
+  }
+  return true;
+}
 
 ProgramHead ReadProgramHead(std::string_view head, std::string* loader) {
   loader->clear();

@@ -26,6 +26,11 @@ enum class ProgramHead {
 // one, or where the head does not reach it), or the script's interpreter.
 ProgramHead ReadProgramHead(std::string_view head, std::string* loader);
 
+// Whether a binfmt_misc entry (the text of its file under
+// /proc/sys/fs/binfmt_misc) is enabled and matches `head` by magic and
+// mask.
+bool BinfmtEntryTakes(std::string_view entry, std::string_view head);
+
 }  // namespace tovrel
 
 #endif  // TOVREL_HOSTS_PROGRAM_HEADER_H_

@@ -66,5 +66,28 @@ TEST(ProgramHeaderTest, Scripts) {
   }
 }
 
+TEST(ProgramHeaderTest, BinfmtEntries) {
+  std::string self = Head("/proc/self/exe");
+  std::string other = self;
+  other[18] = char(other[18] ^ 0x40);
+  // An emulator's entry for the other machine, as binfmt_misc shows it.
+  auto entry = [&](const std::string& state, const std::string& head) {
+    std::string magic, mask;
+    const char* hex = "0123456789abcdef";
+    for (size_t i = 0; i < 20; ++i) {
+      magic += hex[uint8_t(head[i]) >> 4];
+      magic += hex[uint8_t(head[i]) & 15];
+      mask += i == 7 ? "00" : "ff";  // the ABI version: any
+    }
+    return state + "\ninterpreter /usr/bin/qemu\nflags: F\noffset 0\nmagic " +
+           magic + "\nmask " + mask + "\n";
+  };
+  EXPECT_TRUE(BinfmtEntryTakes(entry("enabled", other), other));
+  EXPECT_FALSE(BinfmtEntryTakes(entry("enabled", other), self));
+  EXPECT_FALSE(BinfmtEntryTakes(entry("disabled", other), other));
+  EXPECT_FALSE(BinfmtEntryTakes("enabled\nextension .exe\n", other));
+  EXPECT_FALSE(BinfmtEntryTakes(entry("enabled", other), other.substr(0, 10)));
+}
+
 }  // namespace
 }  // namespace tovrel
