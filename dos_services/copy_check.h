@@ -21,26 +21,32 @@ inline bool Unchanged(const FileState& before, const FileState& after) {
          after.time == before.time && after.size == before.size;
 }
 
-// The copy is there when the target has the source's size and either is
-// new, changed, or carries the source's stamp: a copy keeps the source's
-// date and time, or takes the time of copying (DOSBox, or any stamp a
-// disk gives). What a failed copy leaves is missing, cut short, or the
-// file as it was.
-inline bool CopyArrivedAt(const FileState& source, const FileState& before,
-                          const FileState& after) {
-  if (!source.exists || !after.exists || after.size != source.size)
+// The copy is there when the source is the version it was as the copy
+// began, and the target has its size and either is new, changed, or
+// carries its stamp: a copy keeps the source's date and time, or takes the
+// time of copying (DOSBox, or any stamp a disk gives). What a failed copy
+// leaves is missing, cut short, or the file as it was. A source that
+// changed while it was copied (a mailer still writing it) gives a copy of
+// no one version, whose stamp may already be the finished file's.
+inline bool CopyArrivedAt(const FileState& source,
+                          const FileState& source_after,
+                          const FileState& before, const FileState& after) {
+  if (!Unchanged(source, source_after) || !after.exists ||
+      after.size != source.size)
     return false;
   bool same_stamp = after.date == source.date && after.time == source.time;
   return !Unchanged(before, after) || same_stamp;
 }
 
 // What a failed copy left of the target, to be taken away: a file that the
-// copy changed and left at another size than the source's, cut short (a
-// full disk), which a later run would keep as newer. A target that the copy
-// did not touch stays.
-inline bool CutShort(const FileState& source, const FileState& before,
-                     const FileState& after) {
-  return after.exists && after.size != source.size && !Unchanged(before, after);
+// copy changed and either left at another size than the source's, cut
+// short (a full disk), or made from a source that changed meanwhile. A
+// later run could keep either as current. A target that the copy did not
+// touch stays.
+inline bool LeftBehind(const FileState& source, const FileState& source_after,
+                       const FileState& before, const FileState& after) {
+  return after.exists && !Unchanged(before, after) &&
+         (after.size != source.size || !Unchanged(source, source_after));
 }
 
 }  // namespace tovrel

@@ -249,6 +249,10 @@ class PosixServices : public DosServices {
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // After the purge, which may have taken the target away.
+    had_target_ = stat(target_.c_str(), &target_before_) == 0;
+    had_source_ =
+        !source_.empty() && stat(source_.c_str(), &source_before_) == 0;
     pid_t pid;
     int spawned = posix_spawn(&pid, program_.c_str(), nullptr, &attributes,
                               argv, environ);
@@ -262,20 +266,27 @@ class PosixServices : public DosServices {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
   }
 
-  // tovrel-cmd reports a failed copy itself, and what it reports is what
-  // counts: another run's purge may take its copy away at once. COMSPEC may
-  // name another program: then the target must be a file of the source's
-  // size that was not there before, has changed, or carries the source's
-  // stamp.
+  // tovrel-cmd reports a failed copy itself (a source that changed while it
+  // copied included), and what it reports is what counts: another run's
+  // purge may take its copy away at once. COMSPEC may name another program:
+  // then the source must be as it was when the copy began, and the target a
+  // file of its size that was not there before, has changed, or carries its
+  // stamp. A copy of a source that changed meanwhile (a mailer still
+  // writing it) is of no one version and may carry the finished file's
+  // stamp: what it wrote goes, so that the next run copies again.
   bool CopyArrived(std::string_view* target) override {
     *target = shown_target_;
     if (bundled_) return true;
     struct stat now, source;
-    if (stat(target_.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) return false;
-    bool known = !source_.empty() && stat(source_.c_str(), &source) == 0;
-    if (known && now.st_size != source.st_size) return false;
-    return !had_target_ || !SameState(now, target_before_) ||
-           (known && SameStamp(now, source));
+    bool made = stat(target_.c_str(), &now) == 0 && S_ISREG(now.st_mode);
+    bool touched = made && (!had_target_ || !SameState(now, target_before_));
+    if (had_source_ && (stat(source_.c_str(), &source) != 0 ||
+                        !SameState(source, source_before_))) {
+      if (touched) unlink(target_.c_str());
+      return false;
+    }
+    if (!made || (had_source_ && now.st_size != source.st_size)) return false;
+    return touched || (had_source_ && SameStamp(now, source));
   }
 
   void Print(std::string_view text) override {
@@ -431,6 +442,8 @@ class PosixServices : public DosServices {
   std::string source_;        // host path of the source, when it resolves
   bool had_target_ = false;
   struct stat target_before_ = {};
+  bool had_source_ = false;
+  struct stat source_before_ = {};
   bool bundled_ = false;  // tovrel-cmd, not a program that COMSPEC names
 };
 

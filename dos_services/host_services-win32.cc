@@ -375,15 +375,15 @@ class WindowsServices : public DosServices {
   }
 
   // cmd.exe returns 0 for a copy that it could not make ("File name is too
-  // long.", a source that went away). The copy is there when the target is
-  // a file of the source's size that is new, has changed, or carries the
-  // source's stamp as cmd.exe gives it; an older one of the same size,
+  // long.", a source that went away). The copy is there when the source is
+  // as it was when the copy began (not a mailer's file still growing) and
+  // the target is a file of its size that is new, has changed, or carries
+  // the source's stamp as cmd.exe gives it; an older one of the same size,
   // left as it was, is not the copy.
   bool CopyArrived(std::string_view* target) override {
     *target = shown_target_;
     FileState after = StateOf(target_);
-    if (source_before_.file && after.file &&
-        after.size == source_before_.size &&
+    if (!SourceChanged() && after.file && after.size == source_before_.size &&
         (Changed(after, target_before_) ||
          SameTime(after.written, source_before_.written)))
       return true;
@@ -426,15 +426,19 @@ class WindowsServices : public DosServices {
            !SameTime(after.written, before.written);
   }
 
+  bool SourceChanged() const {
+    return !source_before_.file || Changed(StateOf(source_), source_before_);
+  }
+
   // A copy that fails on a full disk leaves the target cut short, under
   // Wine with the source's stamp: a later run would find it as new as the
-  // source and keep it. What the failed copy wrote goes, as a failed
-  // CopyFile takes its own away on Windows; a target that it did not
-  // touch stays.
+  // source and keep it, as it would a copy of a source that changed
+  // meanwhile. What the failed copy wrote goes, as a failed CopyFile takes
+  // its own away on Windows; a target that it did not touch stays.
   void DropPartialCopy() {
     FileState now = StateOf(target_);
-    if (now.file && now.size != source_before_.size &&
-        Changed(now, target_before_))
+    if (now.file && Changed(now, target_before_) &&
+        (now.size != source_before_.size || SourceChanged()))
       DeleteFileW(target_.c_str());
   }
 

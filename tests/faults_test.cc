@@ -191,21 +191,103 @@ TEST_F(FaultTest, FileSizeLimitLeavesTargetUntouched) {
   EXPECT_TRUE(Leftovers("node").empty());
 }
 
-TEST_F(FaultTest, SourceReplacedBeforeTheCopy) {
-  dir_.WriteFile("in/NODELIST.282", "scanned", UtcSeconds(2024, 2, 1));
-  dir_.WriteFile("later", "replaced", UtcSeconds(2024, 3, 1));
-  dir_.WriteFile("replace",
-                 "#!/bin/sh\nmv \"$DOSDRIVE_D/later\" "
-                 "\"$DOSDRIVE_D/in/NODELIST.282\"\nexec \"" +
-                     CommandExe() + "\" \"$@\"\n");
-  chmod((dir_ / "replace").c_str(), 0755);
-  dir_.MakeDir("node");
-  ProgramResult run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"},
-                             {{"COMSPEC", dir_ / "replace"}});
-  // The copy takes the file that is there when it runs, whole.
+// A COMSPEC program that replaces the source, or goes on writing it, after
+// tovrel has looked at it and before the copy: whatever it copied is no
+// version that tovrel saw, so it goes, and the next run copies the file
+// that is there then, whole.
+TEST_F(FaultTest, SourceChangedAfterTheScanIsNotInstalled) {
+  struct Case {
+    const char* name;
+    const char* change;  // shell text run before tovrel-cmd
+    const char* target;  // what the destination holds before
+    std::string final;   // the source once the writer is done
+  } cases[] = {
+      {"replaced", "mv \"$DOSDRIVE_D/later\" \"$DOSDRIVE_D/in/NODELIST.282\"",
+       nullptr, "replaced"},
+      {"grown", "printf more >>\"$DOSDRIVE_D/in/NODELIST.282\"", nullptr,
+       "scannedmore"},
+      {"grown, over an older copy",
+       "printf more >>\"$DOSDRIVE_D/in/NODELIST.282\"", "older", "scannedmore"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_ / "node");
+    dir_.MakeDir("node");
+    if (c.target != nullptr)
+      dir_.WriteFile("node/NODELIST.282", c.target, UtcSeconds(2024, 1, 1));
+    dir_.WriteFile("in/NODELIST.282", "scanned", UtcSeconds(2024, 2, 1));
+    dir_.WriteFile("later", "replaced", UtcSeconds(2024, 3, 1));
+    dir_.WriteFile("change", std::string("#!/bin/sh\n") + c.change +
+                                 "\nexec \"" + CommandExe() + "\" \"$@\"\n");
+    chmod((dir_ / "change").c_str(), 0755);
+    ProgramResult run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"},
+                               {{"COMSPEC", dir_ / "change"}});
+    EXPECT_EQ(run.exit_code, 4) << c.name << run.out;
+    EXPECT_TRUE(
+        run.out.ends_with("        1 file(s) copied\n"
+                          "\nNot copied: D:\\NODE\\NODELIST.282"
+                          "\nCouldn't load command processor\n"))
+        << c.name << run.out;
+    EXPECT_FALSE(dir_.Exists("node/NODELIST.282")) << c.name;
+    int64_t stamp = dir_.MTime("in/NODELIST.282");
+    run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"});
+    EXPECT_EQ(run.exit_code, 0) << c.name << run.out;
+    EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), c.final) << c.name;
+    EXPECT_EQ(dir_.MTime("node/NODELIST.282"), stamp) << c.name;
+  }
+}
+
+// A writer that goes on while tovrel-cmd copies: the copier is stopped
+// once its temporary file is there (so it has looked at the source), the
+// source grows, and the copy it then finishes is dropped, the target as it
+// was. Once the writer is done the copy goes ahead.
+TEST_F(FaultTest, SourceWrittenDuringTheCopyIsDropped) {
+  const std::string first = Pattern(32 << 20, 'n');
+  dir_.WriteFile("node/BIG.DAT", "old", UtcSeconds(2024, 1, 1));
+  const std::vector<std::string> copy = {CommandExe(), "/c",
+                                         "copy D:\\IN\\BIG.DAT D:\\NODE"};
+  const std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()}};
+  bool caught = false;
+  // The copier may finish before it is stopped on a busy machine: then
+  // that round tells nothing, and another is tried.
+  for (int round = 0; round < 5 && !caught; ++round) {
+    dir_.WriteFile("in/BIG.DAT", first, UtcSeconds(2024, 2, 1));
+    const std::string out_path = dir_ / "copier.out";
+    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(out, 0);
+    pid_t pid = StartProgram(copy, "", env, out);
+    close(out);
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Leftovers("node").empty() &&
+           std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    kill(pid, SIGSTOP);
+    bool mid_copy = !Leftovers("node").empty();
+    if (mid_copy) {
+      int fd = open((dir_ / "in/BIG.DAT").c_str(), O_WRONLY | O_APPEND);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(write(fd, "more", 4), 4);
+      close(fd);
+    }
+    kill(pid, SIGCONT);
+    int status = WaitProgram(pid);
+    std::string said = dir_.ReadFile("copier.out");
+    if (!mid_copy || status == 0) {
+      EXPECT_EQ(dir_.ReadFile("node/BIG.DAT").size(), first.size());
+      dir_.WriteFile("node/BIG.DAT", "old", UtcSeconds(2024, 1, 1));
+      continue;
+    }
+    caught = true;
+    EXPECT_EQ(status, 1) << said;
+    EXPECT_EQ(said,
+              "Source changed during the copy, file not copied\n"
+              "        0 file(s) copied\n");
+    EXPECT_EQ(dir_.ReadFile("node/BIG.DAT"), "old");
+    EXPECT_TRUE(Leftovers("node").empty());
+  }
+  EXPECT_TRUE(caught) << "the copier was never stopped mid-copy";
+  ProgramResult run = RunProgram(copy, dir_.path(), env);
   EXPECT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "replaced");
-  EXPECT_EQ(dir_.MTime("node/NODELIST.282"), UtcSeconds(2024, 3, 1));
+  EXPECT_EQ(dir_.ReadFile("node/BIG.DAT"), first + "more");
 }
 
 TEST_F(FaultTest, EightRunsAtOnceIntoOneDestination) {
