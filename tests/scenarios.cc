@@ -1550,6 +1550,32 @@ std::vector<Scenario> Scenarios() {
                  {"node/nul.282", "old nul"},
                  {"node/lpt1.282", "old lpt1"}},
        .hosts = kDosOnly},
+      // DOS reserves COM1 to COM4 and LPT1 to LPT3 alone: COM5 and LPT4
+      // are files wherever no driver installs such a device, and the
+      // kernel's COPY copies them as files.
+      {.name = "DOS COM5 and LPT4 are files, not devices",
+       .setup = {{"mail/in/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"mail/in/COM5.282", "com5", T(2024, 2, 1)},
+                 {"node/LPT4.1", "old lpt4", T(2023, 1, 1)}},
+       .args = {"d:\\mail\\in\\*.*", "d:\\node", "-r"},
+       .screen = Scan("D:\\MAIL\\IN", "*.*") +
+                 Check("D:\\NODE", "D:\\MAIL\\IN\\COM5.282") +
+                 Deleted("D:\\NODE\\LPT4.1") +
+                 Calling("copy D:\\MAIL\\IN\\COM5.282 D:\\NODE") + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/COM5.282", "com5"}},
+       .gone = {"node/LPT4.1", "node/NODELIST.275"},
+       .hosts = kPosix | kDos},
+      {.name = "DOS destination called LPT5 is a directory",
+       .setup = {kNew282, {"LPT5/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\lpt5", "-r"},
+       .screen = scan_in + Check("D:\\LPT5", src282) +
+                 Deleted("D:\\LPT5\\NODELIST.275") +
+                 Calling("copy " + src282 + " D:\\LPT5") + kCopied,
+       .errorlevel = 0,
+       .after = {{"LPT5/NODELIST.282", "282"}},
+       .gone = {"LPT5/NODELIST.275"},
+       .hosts = kPosix | kDos},
       {.name = "DOS mask naming a device matches nothing",
        .setup = {{"in/con.282", "con", T(2024, 2, 1)}, Dir("node")},
        .args = {"d:\\in\\con.*", "d:\\node"},

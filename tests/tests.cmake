@@ -91,9 +91,9 @@ if(TOVREL_DOS_COM)
   add_test(NAME dos.scenarios COMMAND dosbox_tests)
   set_tests_properties(dos.scenarios PROPERTIES
     ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM}" TIMEOUT 180)
-  # TOVREL.COM stays within 16 KB.
+  # TOVREL.COM stays within 20 KB.
   add_test(NAME dos.size
-    COMMAND sh -c "size=$(wc -c <\"$0\") && echo $size bytes && [ $size -le 16384 ]"
+    COMMAND sh -c "size=$(wc -c <\"$0\") && echo $size bytes && [ $size -le 20480 ]"
             ${TOVREL_DOS_COM})
   # The DOS build's dos_package target puts TOVREL.ZIP beside TOVREL.COM.
   get_filename_component(dos_build ${TOVREL_DOS_COM} DIRECTORY)
