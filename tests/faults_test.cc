@@ -18,6 +18,8 @@
 
 #include "testing/run_program.h"
 #include "testing/scratch_dir.h"
+#include "testing/screen_lines.h"
+#include "tests/e2e_host.h"
 
 namespace tovrel {
 namespace {
@@ -33,7 +35,9 @@ std::string CommandExe() {
   return fs::path(TovrelExe()).parent_path() / "tovrel-cmd";
 }
 
-class FaultTest : public ::testing::Test {
+// Faults that only a POSIX host can stage: tovrel-cmd, signals, modes and
+// owners, mounts and limits, scripts as command processors.
+class PosixFaultTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (TovrelExe().empty() || TovrelExe().ends_with(".exe"))
@@ -76,7 +80,7 @@ std::string Pattern(size_t size, char seed) {
   return data;
 }
 
-TEST_F(FaultTest, KilledCopyLeavesOldOrNewTarget) {
+TEST_F(PosixFaultTest, KilledCopyLeavesOldOrNewTarget) {
   const std::string fresh = Pattern(32 << 20, 'n');
   const std::string old = Pattern(24 << 20, 'o');
   dir_.WriteFile("in/BIG.DAT", fresh, UtcSeconds(2024, 2, 1));
@@ -126,7 +130,7 @@ TEST_F(FaultTest, KilledCopyLeavesOldOrNewTarget) {
       kills, saw_old, saw_new, leftovers);
 }
 
-TEST_F(FaultTest, FullDisk) {
+TEST_F(PosixFaultTest, FullDisk) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
   dir_.MakeDir("full");
   if (mount("tmpfs", (dir_ / "full").c_str(), "tmpfs", 0, "size=512k") != 0)
@@ -176,7 +180,7 @@ TEST_F(FaultTest, FullDisk) {
   umount((dir_ / "full").c_str());
 }
 
-TEST_F(FaultTest, FileSizeLimitLeavesTargetUntouched) {
+TEST_F(PosixFaultTest, FileSizeLimitLeavesTargetUntouched) {
   dir_.WriteFile("in/BIG.DAT", Pattern(1 << 20, 'n'), UtcSeconds(2024, 2, 1));
   dir_.WriteFile("node/BIG.DAT", "old", UtcSeconds(2024, 1, 1));
   dir_.WriteFile("limited", "#!/bin/sh\nulimit -f 64\nexec \"" + CommandExe() +
@@ -191,56 +195,39 @@ TEST_F(FaultTest, FileSizeLimitLeavesTargetUntouched) {
   EXPECT_TRUE(Leftovers("node").empty());
 }
 
-// A COMSPEC program that replaces the source, or goes on writing it, after
-// tovrel has looked at it and before the copy: whatever it copied is no
-// version that tovrel saw, so it goes, and the next run copies the file
-// that is there then, whole.
-TEST_F(FaultTest, SourceChangedAfterTheScanIsNotInstalled) {
-  struct Case {
-    const char* name;
-    const char* change;  // shell text run before tovrel-cmd
-    const char* target;  // what the destination holds before
-    std::string final;   // the source once the writer is done
-  } cases[] = {
-      {"replaced", "mv \"$DOSDRIVE_D/later\" \"$DOSDRIVE_D/in/NODELIST.282\"",
-       nullptr, "replaced"},
-      {"grown", "printf more >>\"$DOSDRIVE_D/in/NODELIST.282\"", nullptr,
-       "scannedmore"},
-      {"grown, over an older copy",
-       "printf more >>\"$DOSDRIVE_D/in/NODELIST.282\"", "older", "scannedmore"},
-  };
-  for (const Case& c : cases) {
-    fs::remove_all(dir_ / "node");
-    dir_.MakeDir("node");
-    if (c.target != nullptr)
-      dir_.WriteFile("node/NODELIST.282", c.target, UtcSeconds(2024, 1, 1));
-    dir_.WriteFile("in/NODELIST.282", "scanned", UtcSeconds(2024, 2, 1));
-    dir_.WriteFile("later", "replaced", UtcSeconds(2024, 3, 1));
-    dir_.WriteFile("change", std::string("#!/bin/sh\n") + c.change +
-                                 "\nexec \"" + CommandExe() + "\" \"$@\"\n");
-    chmod((dir_ / "change").c_str(), 0755);
-    ProgramResult run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"},
-                               {{"COMSPEC", dir_ / "change"}});
-    EXPECT_EQ(run.exit_code, 4) << c.name << run.out;
-    EXPECT_TRUE(
-        run.out.ends_with("        1 file(s) copied\n"
-                          "\nNot copied: D:\\NODE\\NODELIST.282"
-                          "\nCouldn't load command processor\n"))
-        << c.name << run.out;
-    EXPECT_FALSE(dir_.Exists("node/NODELIST.282")) << c.name;
-    int64_t stamp = dir_.MTime("in/NODELIST.282");
-    run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"});
-    EXPECT_EQ(run.exit_code, 0) << c.name << run.out;
-    EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), c.final) << c.name;
-    EXPECT_EQ(dir_.MTime("node/NODELIST.282"), stamp) << c.name;
-  }
+// A COMSPEC program that replaces the source after tovrel has looked at it
+// and before the copy: what it copied is no version that tovrel saw, so it
+// goes, and the next run copies the file that is there then, whole. (A
+// source that grows meanwhile is in FaultTest, on every host.)
+TEST_F(PosixFaultTest, SourceReplacedAfterTheScanIsNotInstalled) {
+  dir_.WriteFile("in/NODELIST.282", "scanned", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("later", "replaced", UtcSeconds(2024, 3, 1));
+  dir_.WriteFile("replace",
+                 "#!/bin/sh\nmv \"$DOSDRIVE_D/later\" "
+                 "\"$DOSDRIVE_D/in/NODELIST.282\"\nexec \"" +
+                     CommandExe() + "\" \"$@\"\n");
+  chmod((dir_ / "replace").c_str(), 0755);
+  dir_.MakeDir("node");
+  ProgramResult run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"},
+                             {{"COMSPEC", dir_ / "replace"}});
+  EXPECT_EQ(run.exit_code, 4) << run.out;
+  EXPECT_TRUE(
+      run.out.ends_with("        1 file(s) copied\n"
+                        "\nNot copied: D:\\NODE\\NODELIST.282"
+                        "\nCouldn't load command processor\n"))
+      << run.out;
+  EXPECT_FALSE(dir_.Exists("node/NODELIST.282"));
+  run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "replaced");
+  EXPECT_EQ(dir_.MTime("node/NODELIST.282"), UtcSeconds(2024, 3, 1));
 }
 
 // A writer that goes on while tovrel-cmd copies: the copier is stopped
 // once its temporary file is there (so it has looked at the source), the
 // source grows, and the copy it then finishes is dropped, the target as it
 // was. Once the writer is done the copy goes ahead.
-TEST_F(FaultTest, SourceWrittenDuringTheCopyIsDropped) {
+TEST_F(PosixFaultTest, SourceWrittenDuringTheCopyIsDropped) {
   const std::string first = Pattern(32 << 20, 'n');
   dir_.WriteFile("node/BIG.DAT", "old", UtcSeconds(2024, 1, 1));
   const std::vector<std::string> copy = {CommandExe(), "/c",
@@ -290,7 +277,7 @@ TEST_F(FaultTest, SourceWrittenDuringTheCopyIsDropped) {
   EXPECT_EQ(dir_.ReadFile("node/BIG.DAT"), first + "more");
 }
 
-TEST_F(FaultTest, EightRunsAtOnceIntoOneDestination) {
+TEST_F(PosixFaultTest, EightRunsAtOnceIntoOneDestination) {
   const std::string fresh = Pattern(8 << 20, 'n');
   dir_.WriteFile("in/NODELIST.282", fresh, UtcSeconds(2024, 2, 1));
   const std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
@@ -328,7 +315,7 @@ std::vector<std::string> Unprivileged(std::vector<std::string> argv) {
   return argv;
 }
 
-TEST_F(FaultTest, UnreadableAndReadOnlyDirectories) {
+TEST_F(PosixFaultTest, UnreadableAndReadOnlyDirectories) {
   if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
     GTEST_SKIP() << "needs setpriv to drop root";
   chmod(dir_.path().c_str(), 0755);
@@ -361,7 +348,7 @@ TEST_F(FaultTest, UnreadableAndReadOnlyDirectories) {
   EXPECT_TRUE(Leftovers("node").empty());
 }
 
-TEST_F(FaultTest, UnreadableSourceDeletesNothing) {
+TEST_F(PosixFaultTest, UnreadableSourceDeletesNothing) {
   if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
     GTEST_SKIP() << "needs setpriv to drop root";
   chmod(dir_.path().c_str(), 0755);
@@ -397,7 +384,7 @@ std::string DirOfLength(const std::string& root, size_t length) {
   return path;
 }
 
-TEST_F(FaultTest, DestinationsAtTheHostsPathLimit) {
+TEST_F(PosixFaultTest, DestinationsAtTheHostsPathLimit) {
   dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
   struct Case {
     size_t length;  // of the destination's host path
@@ -436,7 +423,7 @@ TEST_F(FaultTest, DestinationsAtTheHostsPathLimit) {
   }
 }
 
-TEST_F(FaultTest, DestinationThatCannotBeListed) {
+TEST_F(PosixFaultTest, DestinationThatCannotBeListed) {
   if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
     GTEST_SKIP() << "needs setpriv to drop root";
   chmod(dir_.path().c_str(), 0755);
@@ -461,7 +448,7 @@ TEST_F(FaultTest, DestinationThatCannotBeListed) {
   EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
 }
 
-TEST_F(FaultTest, RemovedWorkingDirectoryNamesNothing) {
+TEST_F(PosixFaultTest, RemovedWorkingDirectoryNamesNothing) {
   dir_.WriteFile("in/X.1", "new", UtcSeconds(2024, 2, 1));
   dir_.WriteFile("X.0", "keep", UtcSeconds(2024, 1, 1));
   dir_.WriteFile("X.2", "mine", UtcSeconds(2024, 1, 1));
@@ -498,7 +485,7 @@ TEST_F(FaultTest, RemovedWorkingDirectoryNamesNothing) {
   }
 }
 
-TEST_F(FaultTest, RootCopyOverSetUserIdFileOfAnotherUser) {
+TEST_F(PosixFaultTest, RootCopyOverSetUserIdFileOfAnotherUser) {
   if (geteuid() != 0) GTEST_SKIP() << "copying as root needs root";
   dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
   dir_.WriteFile("node/NODELIST.282", "old", UtcSeconds(2024, 1, 1));
@@ -532,7 +519,7 @@ int RunIntoClosedPipe(const std::vector<std::string>& args,
   return pid < 0 ? -1 : WaitProgram(pid);
 }
 
-TEST_F(FaultTest, ReaderThatGoesAwayStopsNothing) {
+TEST_F(PosixFaultTest, ReaderThatGoesAwayStopsNothing) {
   dir_.WriteFile("in/NODELIST.999", "999", UtcSeconds(2024, 2, 1));
   for (int i = 0; i < 300; ++i)
     dir_.WriteFile("node/NODELIST." + std::to_string(i), "old",
@@ -548,7 +535,7 @@ TEST_F(FaultTest, ReaderThatGoesAwayStopsNothing) {
   EXPECT_EQ(dir_.ReadFile("node/NODELIST.999"), "999");
 }
 
-TEST_F(FaultTest, BadCommandProcessors) {
+TEST_F(PosixFaultTest, BadCommandProcessors) {
   dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
   dir_.MakeDir("node");
   dir_.MakeDir("a directory");
@@ -595,7 +582,7 @@ TEST_F(FaultTest, BadCommandProcessors) {
 
 // Without /proc (a chroot, a namespace) tovrel still finds tovrel-cmd
 // beside itself, however it was started.
-TEST_F(FaultTest, CommandProcessorFoundWithoutProc) {
+TEST_F(PosixFaultTest, CommandProcessorFoundWithoutProc) {
   if (geteuid() != 0 || access("/usr/bin/unshare", X_OK) != 0)
     GTEST_SKIP() << "a mount namespace of its own needs root and unshare";
   // The sanitizers' runtime reads its options and threads from /proc.
@@ -626,6 +613,95 @@ TEST_F(FaultTest, CommandProcessorFoundWithoutProc) {
     if (run.exit_code == 99) GTEST_SKIP() << "cannot mount over /proc here";
     EXPECT_EQ(run.exit_code, 0) << c.name << "\n" << run.out << run.err;
     EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "282") << c.name;
+  }
+}
+
+// Faults of a command processor that every host's copy check meets, on
+// POSIX and under Wine with both Windows builds.
+class FaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override { host_ = MakeE2eHost(); }
+  ProgramResult Tovrel(const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env = {}) {
+    return host_->Run(dir_.path(), args, dir_.path(), env);
+  }
+  // A command processor that fails as TOVREL_FAULT says (see
+  // tests/failing_copy-win32.cc): on Windows that program, built beside
+  // tovrel.exe; on POSIX a script that does the same.
+  std::string FailingCopy() {
+    if (host_->windows())
+      return host_->HostPath(fs::path(TovrelExe()).parent_path() /
+                             "failing_copy.exe");
+    dir_.WriteFile("failing_copy", R"sh(#!/bin/sh
+# $2 is "copy SOURCE DESTINATION", both on drive D:.
+set -- $2
+host() { printf '%s%s' "$DOSDRIVE_D" "$(printf '%s' "${1#?:}" | tr '\\' /)"; }
+src=$(host "$2") dst=$(host "$3")
+[ -d "$dst" ] && dst=$dst/${src##*/}
+case $TOVREL_FAULT in
+grow) printf more >>"$src" && exec ")sh" +
+                                       CommandExe() + R"sh(" /c "copy $2 $3" ;;
+none) exit 1 ;;
+esac
+head -c $(($(wc -c <"$src") / 2)) "$src" >"$dst" && touch -r "$src" "$dst" ||
+  exit 1
+[ "$TOVREL_FAULT" = cut-0 ]
+)sh");
+    chmod((dir_ / "failing_copy").c_str(), 0755);
+    return dir_ / "failing_copy";
+  }
+  std::unique_ptr<E2eHost> host_;
+  ScratchDir dir_;
+};
+
+// A copy that a command processor cut short, stamped as the source, or one
+// made from a source that changed meanwhile, would be kept for current by
+// every later run: what such a copy wrote goes, whatever status came back,
+// and the next run copies the whole file. A target that the copy did not
+// touch stays.
+TEST_F(FaultTest, CutShortOrChangedCopyIsTakenAway) {
+  const std::string full = Pattern(64 << 10, 'n');
+  const std::string not_copied =
+      std::string("\nNot copied: D:\\NODE\\NODELIST.282") + kCouldNotLoad;
+  struct Case {
+    const char* fault;
+    const char* before;  // the target before, older; none when null
+    std::string end;     // of the screen
+    bool kept;           // the target as it was before
+  } cases[] = {
+      {"cut", nullptr, kCouldNotLoad, false},
+      {"cut", "older", kCouldNotLoad, false},
+      {"cut-0", nullptr, not_copied, false},
+      {"cut-0", "older", not_copied, false},
+      {"none", "older", kCouldNotLoad, true},
+      {"grow", nullptr, not_copied, false},
+      {"grow", "older", not_copied, false},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.fault) + (c.before ? ", over" : "");
+    // Host names in capitals, as the script takes the DOS paths.
+    fs::remove_all(dir_ / "NODE");
+    dir_.MakeDir("NODE");
+    if (c.before != nullptr)
+      dir_.WriteFile("NODE/NODELIST.282", c.before, UtcSeconds(2024, 1, 1));
+    dir_.WriteFile("IN/NODELIST.282", full, UtcSeconds(2024, 2, 1));
+    const std::vector<std::string> args = {"d:\\in\\nodelist.*", "d:\\node"};
+    ProgramResult run =
+        Tovrel(args, {{"COMSPEC", FailingCopy()}, {"TOVREL_FAULT", c.fault}});
+    EXPECT_EQ(run.exit_code, 4) << name << run.out;
+    EXPECT_TRUE(run.out.ends_with(
+        "\ncopy D:\\IN\\NODELIST.282 D:\\NODE\n" +
+        (std::string(c.fault) == "grow" ? host_->CopiedLine() : "") + c.end))
+        << name << run.out;
+    if (c.kept) {
+      EXPECT_EQ(dir_.ReadFile("NODE/NODELIST.282"), c.before) << name;
+    } else {
+      EXPECT_FALSE(dir_.Exists("NODE/NODELIST.282")) << name;
+    }
+    const std::string now = dir_.ReadFile("IN/NODELIST.282");
+    run = Tovrel(args);
+    EXPECT_EQ(run.exit_code, 0) << name << run.out;
+    EXPECT_EQ(dir_.ReadFile("NODE/NODELIST.282"), now) << name;
   }
 }
 
