@@ -476,6 +476,32 @@ std::vector<Scenario> Scenarios() {
        .screen = scan_in + check_node + copy_node + kCopied,
        .errorlevel = 0,
        .after = {{"node/NODELIST.100", "100"}}},
+      // What a script may rely on: "/r" or a typo is no purge, and the
+      // copy goes ahead as with two arguments.
+      {.name = "slash r does not purge",
+       .setup = {kNew282, {"node/NODELIST.100", "100"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "/r"},
+       .screen = scan_in + check_node + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.100", "100"}, {"node/NODELIST.282", "282"}}},
+      {.name = "-n makes a real copy",
+       .setup = {kNew282, Dir("node")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-n"},
+       .screen = scan_in + check_node + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282"}}},
+      // A list stamped in the future stays the newest match until its stamp
+      // is mended: once it is in place, a later list is never copied.
+      {.name = "list stamped in the future holds back a later one",
+       .setup = {{"mail/in/NODELIST.100", "100", T(2030, 1, 1)},
+                 kNew282,
+                 {"node/NODELIST.100", "100", T(2030, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + Check("D:\\NODE", "D:\\MAIL\\IN\\NODELIST.100") +
+                 NewerOrEqual("D:\\MAIL\\IN\\NODELIST.100", "D:\\NODE"),
+       .errorlevel = 2,
+       .after = {{"node/NODELIST.100", "100"}},
+       .gone = {"node/NODELIST.282"}},
       {.name = "-r with nothing to purge",
        .setup = {kNew282, {"node/OTHER.TXT", "o"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
@@ -641,6 +667,19 @@ std::vector<Scenario> Scenarios() {
        .after = {{"node/NODELIST.1", "ro"}, {"node/NODELIST.282", "282"}},
        .gone = {"node/NODELIST.2"},
        .hosts = kWindowsOnly | kFreeDos},
+      // DOSBox shows no read-only attribute for a host file, so its kernel
+      // deletes one: a limit of DOSBox that the manual states.
+      {.name = "DOSBox deletes a read-only host file under -r",
+       .setup = {kNew282,
+                 {"node/NODELIST.1", "ro", 0, Kind::kReadOnly},
+                 {"node/NODELIST.2", "2"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.1") +
+                 Deleted("D:\\NODE\\NODELIST.2") + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282"}},
+       .gone = {"node/NODELIST.1", "node/NODELIST.2"},
+       .hosts = kDosBox},
       {.name = "long name seen through its short name",
        .setup = {{"in/longname.text", "long", T(2024, 5, 1)},
                  {"in/A.TXT", "a", T(2024, 1, 1)},
