@@ -7,8 +7,8 @@
 //          short), and returns 1;
 //   cut-0  the same, and returns 0, as a DOS copy does;
 //   none   writes nothing and returns 1;
-//   grow   appends to the source, as a writer still at work, then copies it
-//          whole and returns 0.
+//   grow   copies the source whole, then appends to it, as a writer still
+//          at work after the copy read it, and returns 0.
 #include <windows.h>
 
 #include <string>
@@ -68,6 +68,7 @@ int main() {
   GetEnvironmentVariableW(L"TOVREL_FAULT", fault, 16);
   std::wstring mode = fault;
   if (mode == L"grow") {
+    if (!CopyFileW(source.c_str(), target.c_str(), FALSE)) return 1;
     HANDLE h = CreateFileW(source.c_str(), FILE_APPEND_DATA,
                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
@@ -75,7 +76,7 @@ int main() {
     bool grown = h != INVALID_HANDLE_VALUE &&
                  WriteFile(h, "more", 4, &put, nullptr) && put == 4;
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    return grown && CopyFileW(source.c_str(), target.c_str(), FALSE) ? 0 : 1;
+    return grown ? 0 : 1;
   }
   if (mode == L"none") return 1;
   if (!WriteHalf(source, target)) return 1;

@@ -632,21 +632,22 @@ class FaultTest : public ::testing::Test {
     if (host_->windows())
       return host_->HostPath(fs::path(TovrelExe()).parent_path() /
                              "failing_copy.exe");
-    dir_.WriteFile("failing_copy", R"sh(#!/bin/sh
-# $2 is "copy SOURCE DESTINATION", both on drive D:.
+    const std::string script =
+        "#!/bin/sh\nTOVREL_CMD='" + CommandExe() + "'\n" +
+        R"sh(# $2 is "copy SOURCE DESTINATION", both on drive D:.
 set -- $2
 host() { printf '%s%s' "$DOSDRIVE_D" "$(printf '%s' "${1#?:}" | tr '\\' /)"; }
 src=$(host "$2") dst=$(host "$3")
 [ -d "$dst" ] && dst=$dst/${src##*/}
 case $TOVREL_FAULT in
-grow) printf more >>"$src" && exec ")sh" +
-                                       CommandExe() + R"sh(" /c "copy $2 $3" ;;
+grow) "$TOVREL_CMD" /c "copy $2 $3" && printf more >>"$src"; exit ;;
 none) exit 1 ;;
 esac
 head -c $(($(wc -c <"$src") / 2)) "$src" >"$dst" && touch -r "$src" "$dst" ||
   exit 1
 [ "$TOVREL_FAULT" = cut-0 ]
-)sh");
+)sh";
+    dir_.WriteFile("failing_copy", script);
     chmod((dir_ / "failing_copy").c_str(), 0755);
     return dir_ / "failing_copy";
   }
@@ -655,10 +656,11 @@ head -c $(($(wc -c <"$src") / 2)) "$src" >"$dst" && touch -r "$src" "$dst" ||
 };
 
 // A copy that a command processor cut short, stamped as the source, or one
-// made from a source that changed meanwhile, would be kept for current by
-// every later run: what such a copy wrote goes, whatever status came back,
-// and the next run copies the whole file. A target that the copy did not
-// touch stays.
+// of a source that a writer went on with after the copy read it ("grow",
+// a copy of the size the source had), would be kept for current by every
+// later run: what such a copy wrote goes, whatever status came back, and
+// the next run copies the whole file. A target that the copy did not touch
+// stays.
 TEST_F(FaultTest, CutShortOrChangedCopyIsTakenAway) {
   const std::string full = Pattern(64 << 10, 'n');
   const std::string not_copied =

@@ -1744,6 +1744,19 @@ std::vector<Scenario> Scenarios() {
        .free_kb = 150},
       // These change COMSPEC and PATH, which the runner clears afterwards:
       // they come last.
+      // A writer that goes on with the source once the copy has read it
+      // (GROW.COM appends after COMMAND.COM's copy): the copy has the size
+      // and stamp the source had, yet is no version of it now, and goes.
+      {.name = "DOS source that grows after its copy is not installed",
+       .setup = {kNew282, Dir("node")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node + kCopied +
+                 "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"mail/in/NODELIST.282", "282more"}},
+       .gone = {"node/NODELIST.282"},
+       .env = {{"COMSPEC", "C:\\GROW.COM"}},
+       .hosts = kFreeDos},
       {.name = "DOS COMSPEC naming a directory is refused, nothing deleted",
        .setup = {kNew282, {"node/NODELIST.275", "275"}, Dir("shell")},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
