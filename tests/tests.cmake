@@ -124,9 +124,11 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
     string(TOLOWER ${source} source)
     add_custom_command(OUTPUT ${dos_tools}/${tool}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${dos_tools}
-      COMMAND ${TOVREL_NASM} -f bin -o ${dos_tools}/${tool}
+      COMMAND ${TOVREL_NASM} -f bin -i ${CMAKE_SOURCE_DIR}/tests/dos_tools/
+              -o ${dos_tools}/${tool}
               ${CMAKE_SOURCE_DIR}/tests/dos_tools/${source}.asm
-      DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos_tools/${source}.asm)
+      DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos_tools/${source}.asm
+              ${CMAKE_SOURCE_DIR}/tests/dos_tools/exec.inc)
     list(APPEND dos_tool_files ${dos_tools}/${tool})
   endforeach()
   add_custom_target(dos_tools ALL DEPENDS ${dos_tool_files})

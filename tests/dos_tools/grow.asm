@@ -2,6 +2,7 @@
 ; FreeDOS test: has C:\COMMAND.COM run the same command, then appends
 ; "more" to SOURCE, as a writer still at work after the copy read it, and
 ; ends with COMMAND.COM's errorlevel (255 when something failed).
+%include "exec.inc"
 bits 16
 org 0x100
   mov sp, stack_top
@@ -39,23 +40,8 @@ org 0x100
   mov byte [di], 0
 
   ; The same tail for the real command processor.
-  mov [block + 4], cs
-  mov [block + 8], cs
-  mov [block + 12], cs
-  mov [saved_sp], sp
-  push cs
-  pop es
-  mov bx, block
   mov dx, shell
-  mov ax, 0x4b00
-  int 0x21
-  cli
-  mov bx, cs
-  mov ss, bx
-  mov sp, [cs:saved_sp]
-  sti
-  push cs
-  pop ds
+  exec_program
   jc fail
   mov ah, 0x4d               ; its errorlevel
   int 0x21
