@@ -128,7 +128,7 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
               -o ${dos_tools}/${tool}
               ${CMAKE_SOURCE_DIR}/tests/dos_tools/${source}.asm
       DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos_tools/${source}.asm
-              ${CMAKE_SOURCE_DIR}/tests/dos_tools/exec.inc)
+              ${CMAKE_SOURCE_DIR}/tests/dos_tools/run_program.inc)
     list(APPEND dos_tool_files ${dos_tools}/${tool})
   endforeach()
   add_custom_target(dos_tools ALL DEPENDS ${dos_tool_files})

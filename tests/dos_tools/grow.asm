@@ -2,14 +2,10 @@
 ; FreeDOS test: has C:\COMMAND.COM run the same command, then appends
 ; "more" to SOURCE, as a writer still at work after the copy read it, and
 ; ends with COMMAND.COM's errorlevel (255 when something failed).
-%include "exec.inc"
+%include "run_program.inc"
 bits 16
 org 0x100
-  mov sp, stack_top
-  mov bx, (image_end - $$ + 0x100 + 15) / 16
-  mov ah, 0x4a               ; keep only ourselves: ES is our PSP
-  int 0x21
-  jc fail
+  keep_own_memory
 
   ; SOURCE is the word after "copy ".
   mov si, 0x81

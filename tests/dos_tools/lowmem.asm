@@ -2,14 +2,10 @@
 ; about KB kilobytes of memory free, and ends with its errorlevel
 ; (255 when it could not be run). The memory in between is held by a
 ; block of our own until PROGRAM ends.
-%include "exec.inc"
+%include "run_program.inc"
 bits 16
 org 0x100
-  mov sp, stack_top
-  mov bx, (image_end - $$ + 0x100 + 15) / 16
-  mov ah, 0x4a               ; keep only ourselves: ES is our PSP
-  int 0x21
-  jc fail
+  keep_own_memory
 
   mov si, 0x81
   call skip_blanks
