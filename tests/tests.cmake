@@ -39,7 +39,9 @@ set(TOVREL_WINDOWS_EXE "" CACHE FILEPATH "64-bit tovrel.exe to test under Wine")
 set(TOVREL_WINDOWS32_EXE "" CACHE FILEPATH "32-bit tovrel.exe to test under Wine")
 function(add_wine_scenarios prefix exe)
   if(exe)
+    # PosixFaultTest stages what only a POSIX host has.
     gtest_discover_tests(e2e_tests TEST_PREFIX ${prefix}.
+      TEST_FILTER "-PosixFaultTest.*"
       PROPERTIES
         ENVIRONMENT "TOVREL_EXE=${exe}"
         RUN_SERIAL TRUE
