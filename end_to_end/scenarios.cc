@@ -735,7 +735,7 @@ std::vector<Scenario> Scenarios() {
       // deletes one: a limit of DOSBox that the manual states.
       {.name = "DOSBox deletes a read-only host file under -r",
        .setup = {kNew282,
-                 {"node/NODELIST.1", "ro", 0, Kind::kReadOnly},
+                 {"node/NODELIST.1", "ro", T(2024, 1, 1), Kind::kReadOnly},
                  {"node/NODELIST.2", "2"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
        .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.1") +
