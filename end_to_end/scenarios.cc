@@ -636,7 +636,7 @@ std::vector<Scenario> Scenarios() {
                               "ELF\x02\x01\x01",
                               7) +
                       std::string(9, '\0') +
-                      std::string("\x02\x00\xb7\x00", 4) +
+                      std::string("\x02\x00\x2b\x00", 4) +
                       std::string(44, '\0'),
                   0, Kind::kExecutable}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},

@@ -215,6 +215,17 @@ bool BinfmtTakes(std::string_view head) {
   return taken;
 }
 
+// The kernel's own machine: under an emulator of another, the program's
+// machine is not the kernel's, which runs its own programs beside.
+bool KernelTakes(std::string_view head) {
+  std::FILE* file = std::fopen("/proc/sys/kernel/arch", "r");
+  if (file == nullptr) return false;
+  char arch[32];
+  size_t n = std::fread(arch, 1, sizeof arch, file);
+  std::fclose(file);
+  return KernelRuns(std::string_view(arch, n), head);
+}
+
 // Whether exec can start `path`, told from its first bytes rather than by
 // starting it: a program for this machine (or one that binfmt_misc hands
 // to an emulator) whose loader is there, or a script whose interpreter can
@@ -235,7 +246,8 @@ ProcessorFacts::State CanStart(const std::string& path, int depth) {
   std::string_view head(buffer, n > 0 ? size_t(n) : 0);
   std::string loader;
   ProgramHead kind = ReadProgramHead(head, &loader);
-  if (kind == ProgramHead::kOtherMachine && (depth > 0 || BinfmtTakes(head)))
+  if (kind == ProgramHead::kOtherMachine &&
+      (depth > 0 || KernelTakes(head) || BinfmtTakes(head)))
     kind = ProgramHead::kThisMachine;
   switch (kind) {
     case ProgramHead::kThisMachine:

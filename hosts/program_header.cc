@@ -79,6 +79,29 @@ std::string_view Field(std::string_view entry, std::string_view key) {
 
 }  // namespace
 
+bool KernelRuns(std::string_view arch, std::string_view head) {
+  if (!head.starts_with("\x7f"
+                        "ELF") ||
+      head.size() < 20)
+    return false;
+  // The machine field in the file's own byte order.
+  uint64_t machine = head[5] == 2 ? uint8_t(head[18]) << 8 | uint8_t(head[19])
+                                  : uint8_t(head[19]) << 8 | uint8_t(head[18]);
+  while (!arch.empty() && (arch.back() == '\n' || arch.back() == ' '))
+    arch.remove_suffix(1);
+  struct Kernel {
+    const char* arch;
+    uint64_t machine;
+  } const kKernels[] = {
+      {"x86_64", 62},   {"x86_64", 3},   {"i386", 3},    {"i686", 3},
+      {"aarch64", 183}, {"aarch64", 40}, {"armv7l", 40}, {"riscv64", 243},
+  };
+  for (const Kernel& k : kKernels) {
+    if (arch == k.arch && machine == k.machine) return true;
+  }
+  return false;
+}
+
 bool BinfmtEntryTakes(std::string_view entry, std::string_view head) {
   if (!entry.starts_with("enabled\n")) return false;
   std::string magic, mask;

@@ -26,6 +26,11 @@ enum class ProgramHead {
 // one, or where the head does not reach it), or the script's interpreter.
 ProgramHead ReadProgramHead(std::string_view head, std::string* loader);
 
+// Whether a kernel of machine `arch` (as /proc/sys/kernel/arch names it)
+// runs the ELF program that `head` begins: its own machine's, and the
+// 32-bit one it runs beside.
+bool KernelRuns(std::string_view arch, std::string_view head);
+
 // Whether a binfmt_misc entry (the text of its file under
 // /proc/sys/fs/binfmt_misc) is enabled and matches `head` by magic and
 // mask.

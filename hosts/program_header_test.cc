@@ -66,6 +66,27 @@ TEST(ProgramHeaderTest, Scripts) {
   }
 }
 
+TEST(ProgramHeaderTest, KernelsAndTheirMachines) {
+  auto elf = [](uint8_t data, uint16_t machine) {
+    std::string head = std::string(
+                           "\x7f"
+                           "ELF\x02",
+                           5) +
+                       char(data);
+    head.resize(20, '\0');
+    head[data == 1 ? 18 : 19] = char(machine & 0xff);
+    head[data == 1 ? 19 : 18] = char(machine >> 8);
+    return head;
+  };
+  EXPECT_TRUE(KernelRuns("x86_64\n", elf(1, 62)));
+  EXPECT_TRUE(KernelRuns("x86_64\n", elf(1, 3)));
+  EXPECT_FALSE(KernelRuns("x86_64\n", elf(1, 183)));
+  EXPECT_TRUE(KernelRuns("aarch64\n", elf(1, 183)));
+  EXPECT_FALSE(KernelRuns("aarch64\n", elf(1, 62)));
+  EXPECT_FALSE(KernelRuns("x86_64\n", "#!/bin/sh\n"));
+  EXPECT_FALSE(KernelRuns("", elf(1, 62)));
+}
+
 TEST(ProgramHeaderTest, BinfmtEntries) {
   std::string self = Head("/proc/self/exe");
   std::string other = self;
