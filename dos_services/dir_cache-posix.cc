@@ -28,6 +28,7 @@ DirCache::Mark DirCache::Take(const std::string& dir) {
   mark.ino = uint64_t(st.st_ino);
   mark.ctime_sec = int64_t(st.st_ctim.tv_sec);
   mark.ctime_nsec = int64_t(st.st_ctim.tv_nsec);
+  mark.size = int64_t(st.st_size);
   return mark;
 }
 
@@ -37,8 +38,7 @@ DirCache::Mark DirCache::Take(const std::string& dir) {
 // a new twin earlier in byte order made within the same tick of the file
 // system's clock as an earlier change of that directory; the next miss sees
 // it.
-bool DirCache::StillHolds(const Step& step) const {
-  Mark now = Take(step.dir);
+bool DirCache::Holds(const Step& step, const Mark& now) const {
   if (!now.valid || now.dev != step.mark.dev || now.ino != step.mark.ino ||
       now.ctime_sec != step.mark.ctime_sec ||
       now.ctime_nsec != step.mark.ctime_nsec)
@@ -53,7 +53,7 @@ size_t DirCache::Recall(const std::string& start,
   if (start != start_) return 0;
   size_t k = 0;
   while (k < typed.size() && k < steps_.size() && typed[k] == steps_[k].typed &&
-         StillHolds(steps_[k]))
+         Holds(steps_[k], Take(steps_[k].dir)))
     ++k;
   if (k == 0) return 0;
   // The last directory itself may have gone, or been replaced by a file.
@@ -71,6 +71,27 @@ void DirCache::Keep(const std::string& start, size_t index, const Mark& mark,
   steps_.resize(index);
   if (!mark.valid) return;
   steps_.push_back({dir, mark, typed, host_name, exact});
+}
+
+void DirCache::KeepLast(const Mark& mark, const std::string& dir,
+                        const std::string& typed, bool found,
+                        const std::string& host_name, bool exact) {
+  last_ = {dir, mark, typed, found ? host_name : std::string(), exact};
+  last_found_ = found;
+}
+
+bool DirCache::RecallLast(const Mark& mark, const std::string& dir,
+                          const std::string& typed, bool* found,
+                          std::string* host_name, bool* exact) const {
+  // A name that was not there is still missing in an unchanged directory;
+  // an exact entry of it now would resolve to the same path.
+  if (!last_.mark.valid || last_.dir != dir || last_.typed != typed ||
+      !Holds({dir, last_.mark, typed, "", !last_found_ || last_.exact}, mark))
+    return false;
+  *found = last_found_;
+  *host_name = last_.host_name;
+  *exact = last_.exact;
+  return true;
 }
 
 }  // namespace tovrel

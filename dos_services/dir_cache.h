@@ -18,6 +18,7 @@ class DirCache {
     bool valid = false;
     uint64_t dev = 0, ino = 0;
     int64_t ctime_sec = 0, ctime_nsec = 0;
+    int64_t size = 0;  // its st_size, what a read of it costs
   };
   static Mark Take(const std::string& dir);
 
@@ -35,6 +36,20 @@ class DirCache {
             const std::string& dir, const std::string& typed,
             const std::string& host_name, bool exact);
 
+  // The last name of a path was looked up in `dir` (as `mark` shows it):
+  // found as `host_name` (`exact` when by the bytes typed), or not there
+  // when `found` is false. A file, or a name that is missing, is asked for
+  // again by each use of one target; this keeps the answer.
+  void KeepLast(const Mark& mark, const std::string& dir,
+                const std::string& typed, bool found,
+                const std::string& host_name, bool exact);
+
+  // The answer kept for `typed` in `dir`, if `mark`, taken just now, shows
+  // the directory unchanged since.
+  bool RecallLast(const Mark& mark, const std::string& dir,
+                  const std::string& typed, bool* found, std::string* host_name,
+                  bool* exact) const;
+
  private:
   struct Step {
     std::string dir;        // host path of the directory looked in
@@ -43,10 +58,12 @@ class DirCache {
     std::string host_name;  // the entry it found
     bool exact = false;     // found by its exact bytes
   };
-  bool StillHolds(const Step& step) const;
+  bool Holds(const Step& step, const Mark& now) const;
 
   std::string start_;
   std::vector<Step> steps_;
+  Step last_;
+  bool last_found_ = false;
 };
 
 }  // namespace tovrel
