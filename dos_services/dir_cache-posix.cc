@@ -19,10 +19,10 @@ bool IsDirectory(const std::string& path) {
 
 }  // namespace
 
-DirCache::Mark DirCache::Take(const std::string& dir) {
-  Mark mark;
-  struct stat st;
-  if (stat(dir.c_str(), &st) != 0) return mark;
+namespace {
+
+DirCache::Mark MarkOf(const struct stat& st) {
+  DirCache::Mark mark;
   mark.valid = true;
   mark.dev = uint64_t(st.st_dev);
   mark.ino = uint64_t(st.st_ino);
@@ -30,6 +30,18 @@ DirCache::Mark DirCache::Take(const std::string& dir) {
   mark.ctime_nsec = int64_t(st.st_ctim.tv_nsec);
   mark.size = int64_t(st.st_size);
   return mark;
+}
+
+}  // namespace
+
+DirCache::Mark DirCache::Take(const std::string& dir) {
+  struct stat st;
+  return stat(dir.c_str(), &st) == 0 ? MarkOf(st) : Mark();
+}
+
+DirCache::Mark DirCache::TakeOpen(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 ? MarkOf(st) : Mark();
 }
 
 // A changed directory has a new change time, a replaced one a new inode, a

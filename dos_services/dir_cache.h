@@ -21,6 +21,8 @@ class DirCache {
     int64_t size = 0;  // its st_size, what a read of it costs
   };
   static Mark Take(const std::string& dir);
+  // The same of a directory open as `fd`.
+  static Mark TakeOpen(int fd);
 
   // How many of the leading `typed` names, looked up from the host
   // directory `start`, still resolve as they did; their host names are

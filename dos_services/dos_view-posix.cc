@@ -252,4 +252,10 @@ bool DosView::Resolve(std::string_view dos_path, Last last,
   return true;
 }
 
+void DosView::NoteMissing(const DirCache::Mark& mark,
+                          const std::string& host_dir,
+                          const std::string& name) const {
+  cache_.KeepLast(mark, host_dir, name, false, "", false);
+}
+
 }  // namespace tovrel

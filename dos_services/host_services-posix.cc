@@ -36,8 +36,9 @@ namespace {
 // search found it.
 class PosixSearch : public SearchState {
  public:
-  PosixSearch(std::string_view dir_text, PosixSearch** live)
-      : dir_text_(dir_text), live_(live) {
+  PosixSearch(std::string_view dir_text, PosixSearch** live,
+              const DosView* view)
+      : dir_text_(dir_text), live_(live), view_(view) {
     *live_ = this;
   }
   ~PosixSearch() override {
@@ -57,15 +58,16 @@ class PosixSearch : public SearchState {
     // A name without wildcards matches only its own spellings.
     if (IsValidDosName(pattern_text)) {
       typed_ = pattern_text;
+      host_dir_ = host_dir;
+      mark_ = DirCache::TakeOpen(fd_);
       struct stat st;
       pattern_ = pattern;
       // Lookups of the spellings the search is still to try, against one
       // read.
       uint64_t spellings = SpellingCount(typed_);
-      int64_t bytes = fstat(fd_, &st) == 0 ? int64_t(st.st_size) : 0;
       bool cheaper =
           spellings > 0 &&
-          LookupsCheaperThanRead(spellings - (newest_only ? 0 : 1), bytes);
+          LookupsCheaperThanRead(spellings - (newest_only ? 0 : 1), mark_.size);
       if (newest_only) {
         // A scan takes every spelling in byte order, since of equal
         // stamps the last one wins.
@@ -78,7 +80,7 @@ class PosixSearch : public SearchState {
         // The destination check and the purge get the spelling typed first,
         // the other spellings or the directory's other twins only when they
         // ask for more: a check that finds the copy as new already stops.
-        if (fstatat(fd_, typed_.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode)) {
+        if (LookUpFile(typed_.c_str(), &st)) {
           if (!OneFileTwoSpellings(st)) {
             typed_found_ = true;
             typed_stat_ = st;
@@ -133,6 +135,9 @@ class PosixSearch : public SearchState {
     if (dir_ == nullptr) return false;
     struct stat st;
     while (struct dirent* entry = readdir(dir_)) {
+      if (!typed_.empty() && !any_entry_ &&
+          DosEqualNoCase(entry->d_name, typed_))
+        any_entry_ = true;
       // Directories, FIFOs, sockets and devices never match; leaving them
       // out here also spares them a stat.
       switch (entry->d_type) {
@@ -170,16 +175,31 @@ class PosixSearch : public SearchState {
       return Hand(typed_);
     }
     if (spellings_ == 0) {
-      Read(pattern_, false);
+      if (Read(pattern_, false)) NoteWhetherMissing();
       return false;
     }
     while (next_spelling_ < spellings_) {
       std::string spelling = Spelling(typed_, next_spelling_++);
-      if (spelling != typed_ && fstatat(fd_, spelling.c_str(), st, 0) == 0 &&
-          S_ISREG(st->st_mode))
+      if (spelling != typed_ && LookUpFile(spelling.c_str(), st))
         return Hand(spelling);
     }
+    NoteWhetherMissing();
     return false;
+  }
+
+  // Looks `name` up without following a link first, so that a dangling
+  // link counts as an entry; true for a regular file, the link followed.
+  bool LookUpFile(const char* name, struct stat* st) {
+    if (fstatat(fd_, name, st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    any_entry_ = true;
+    if (S_ISLNK(st->st_mode) && fstatat(fd_, name, st, 0) != 0) return false;
+    return S_ISREG(st->st_mode);
+  }
+
+  // Every spelling gone through and none there at all: the copy's target
+  // will be resolved in this directory next, and needs not look again.
+  void NoteWhetherMissing() {
+    if (!any_entry_) view_->NoteMissing(mark_, host_dir_, typed_);
   }
 
   // The next match of the list, stat'ed where the list holds no stamp.
@@ -242,6 +262,7 @@ class PosixSearch : public SearchState {
 
   std::string dir_text_;  // the directory part of the mask
   PosixSearch** live_;
+  const DosView* view_;
   int fd_ = -1;
   DIR* dir_ = nullptr;  // owns fd_ once the directory is read
   bool stamped_ = false;
@@ -250,6 +271,9 @@ class PosixSearch : public SearchState {
   // typed spelling is a match, handed out, and the other spellings left to
   // look up (none: a read finds them).
   std::string typed_;
+  std::string host_dir_;
+  DirCache::Mark mark_;     // the directory before the first lookup
+  bool any_entry_ = false;  // of any spelling, of any kind
   bool lazy_ = false;
   DosTemplate pattern_;
   bool typed_found_ = false, typed_given_ = false;
@@ -296,7 +320,7 @@ class PosixServices : public DosServices {
     if (!pattern.Parse(pattern_text) ||
         !view_.Resolve(dir, DosView::Last::kMustExist, &host_dir))
       return Found::kNone;
-    auto search = std::make_unique<PosixSearch>(dir, &live_search_);
+    auto search = std::make_unique<PosixSearch>(dir, &live_search_, &view_);
     Found opened =
         search->Open(host_dir, pattern_text, pattern, record->newest_only);
     if (opened != Found::kMatch) return opened;
