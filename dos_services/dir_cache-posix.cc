@@ -61,28 +61,41 @@ bool DirCache::Holds(const Step& step, const Mark& now) const {
 
 size_t DirCache::Recall(const std::string& start,
                         const std::vector<std::string>& typed,
-                        std::vector<std::string>* host_names) const {
-  if (start != start_) return 0;
-  size_t k = 0;
-  while (k < typed.size() && k < steps_.size() && typed[k] == steps_[k].typed &&
-         Holds(steps_[k], Take(steps_[k].dir)))
-    ++k;
-  if (k == 0) return 0;
-  // The last directory itself may have gone, or been replaced by a file.
-  const Step& last = steps_[k - 1];
-  if (!IsDirectory(Below(last.dir, last.host_name))) return 0;
-  for (size_t i = 0; i < k; ++i) host_names->push_back(steps_[i].host_name);
-  return k;
+                        std::vector<std::string>* host_names) {
+  // The path goes on in the path that holds most of its names; a new one
+  // takes the place of the one used least lately.
+  size_t best = 0;
+  current_ = chains_[0].used <= chains_[1].used ? 0 : 1;
+  for (size_t c = 0; c < kChains; ++c) {
+    const Chain& chain = chains_[c];
+    if (chain.start != start) continue;
+    const std::vector<Step>& steps = chain.steps;
+    size_t k = 0;
+    while (k < typed.size() && k < steps.size() && typed[k] == steps[k].typed &&
+           Holds(steps[k], Take(steps[k].dir)))
+      ++k;
+    // The last directory itself may have gone, or been replaced by a file.
+    if (k > best &&
+        IsDirectory(Below(steps[k - 1].dir, steps[k - 1].host_name))) {
+      best = k;
+      current_ = c;
+    }
+  }
+  chains_[current_].used = ++clock_;
+  for (size_t i = 0; i < best; ++i)
+    host_names->push_back(chains_[current_].steps[i].host_name);
+  return best;
 }
 
 void DirCache::Keep(const std::string& start, size_t index, const Mark& mark,
                     const std::string& dir, const std::string& typed,
                     const std::string& host_name, bool exact) {
-  if (index == 0) start_ = start;
-  if (start != start_ || index > steps_.size()) return;
-  steps_.resize(index);
+  Chain& chain = chains_[current_];
+  if (index == 0) chain.start = start;
+  if (start != chain.start || index > chain.steps.size()) return;
+  chain.steps.resize(index);
   if (!mark.valid) return;
-  steps_.push_back({dir, mark, typed, host_name, exact});
+  chain.steps.push_back({dir, mark, typed, host_name, exact});
 }
 
 void DirCache::KeepLast(const Mark& mark, const std::string& dir,

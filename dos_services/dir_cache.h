@@ -1,7 +1,8 @@
-// The last directory that the DOS view resolved, name by name: a run names
-// the same directory for each file it checks and deletes, and a name typed
-// in another case than the host's costs a look through the directory that
-// holds it. The cache checks itself against the host on every use.
+// The last two directories that the DOS view resolved, name by name, and
+// the last name looked up in one: a run names the source's and the
+// destination's in turn for each file it checks and deletes, and a name
+// typed in another case than the host's costs a look through the directory
+// that holds it. The cache checks itself against the host on every use.
 #ifndef TOVREL_DOS_SERVICES_DIR_CACHE_H_
 #define TOVREL_DOS_SERVICES_DIR_CACHE_H_
 
@@ -28,7 +29,7 @@ class DirCache {
   // directory `start`, still resolve as they did; their host names are
   // appended to `host_names`.
   size_t Recall(const std::string& start, const std::vector<std::string>& typed,
-                std::vector<std::string>* host_names) const;
+                std::vector<std::string>* host_names);
 
   // Name `index` of a path from `start`, typed as `typed`, was looked up in
   // `dir` (as `mark` shows it) and found as `host_name`, a directory;
@@ -62,8 +63,17 @@ class DirCache {
   };
   bool Holds(const Step& step, const Mark& now) const;
 
-  std::string start_;
-  std::vector<Step> steps_;
+  // The paths of the source and of the destination, which a run names in
+  // turn.
+  struct Chain {
+    std::string start;
+    std::vector<Step> steps;
+    uint64_t used = 0;
+  };
+  static constexpr size_t kChains = 2;
+  Chain chains_[kChains];
+  size_t current_ = 0;  // the chain that Recall chose, which Keep goes on
+  uint64_t clock_ = 0;
   Step last_;
   bool last_found_ = false;
 };

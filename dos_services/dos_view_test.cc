@@ -249,6 +249,20 @@ TEST_F(ResolveTest, LastDirectoryFollowsTheHost) {
   EXPECT_EQ(resolve("IN\\NODELIST.282"), d + "/mail/in/NODELIST.282");
   EXPECT_EQ(resolve("\\IN\\OTHER.TXT"), d + "/in/other.txt");
   EXPECT_EQ(resolve("IN\\NODELIST.282"), d + "/mail/in/NODELIST.282");
+
+  // Two paths named in turn, as a run names its source and destination,
+  // are both kept; each still follows the host.
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), d + "/deep/lower/a.txt");
+    EXPECT_EQ(resolve("D:\\IN\\OTHER.TXT"), d + "/in/other.txt");
+  }
+  std::filesystem::rename(dir_ / "deep", dir_ / "older");
+  dir_.WriteFile("DEEP/lower/a.txt", "new");
+  EXPECT_EQ(resolve("D:\\IN\\OTHER.TXT"), d + "/in/other.txt");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), d + "/DEEP/lower/a.txt");
+  std::filesystem::rename(dir_ / "in", dir_ / "In");
+  EXPECT_EQ(resolve("D:\\IN\\OTHER.TXT"), d + "/In/other.txt");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), d + "/DEEP/lower/a.txt");
 }
 
 // The last name of a path, a file or missing, is kept too, since each use
