@@ -91,10 +91,11 @@ if(TOVREL_DOS_COM)
   add_test(NAME dos.scenarios COMMAND dosbox_tests)
   set_tests_properties(dos.scenarios PROPERTIES
     ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM}" TIMEOUT 180)
-  # TOVREL.COM stays within 16 KB.
+  # TOVREL.COM stays within its limit, as the DOS build checks too.
+  include(cmake/com-limit.cmake)
   add_test(NAME dos.size
-    COMMAND sh -c "size=$(wc -c <\"$0\") && echo $size bytes && [ $size -le 16384 ]"
-            ${TOVREL_DOS_COM})
+    COMMAND sh -c "size=$(wc -c <\"$0\") && echo $size bytes && [ $size -le $1 ]"
+            ${TOVREL_DOS_COM} ${TOVREL_COM_LIMIT})
   # The DOS build's dos_package target puts TOVREL.ZIP beside TOVREL.COM.
   get_filename_component(dos_build ${TOVREL_DOS_COM} DIRECTORY)
   add_test(NAME dos.package
