@@ -3,10 +3,10 @@
 // reference and what users would otherwise script, round by round, and
 // prints one table of median per-round ratios. Writes the table, the plot
 // data and the plot to SCRATCH/out. The parts are scan, memory, noop,
-// delete, copy, purge and wine (the Windows scan, where TOVREL_WINDOWS_EXE
-// names tovrel.exe); all of them by default. With TOVREL_BEFORE naming
-// another build of tovrel (its tovrel-cmd beside it), the rows that compare
-// with one measure it beside this one.
+// delete, copy, purge, runs, calls, costs and wine (the Windows scan, where
+// TOVREL_WINDOWS_EXE names tovrel.exe); all of them by default. With
+// TOVREL_BEFORE naming another build of tovrel (its tovrel-cmd beside it), the
+// rows that compare with one measure it beside this one.
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -951,6 +951,9 @@ int main(int argc, char** argv) {
   if (wanted("runs")) table << RunsRow(root, tovrel, rounds);
   if (wanted("calls")) table << CallsRow(root, out, tovrel);
   if (wanted("costs")) table << CostsRow(root);
+  // The small drive of the no-room run goes with the run.
+  if (wanted("runs") || wanted("calls"))
+    RunOnce({"umount", {"/bin/umount", (root / "full").string()}});
   // Where tools/bench has cross-built tovrel.exe.
   const char* windows_exe = std::getenv("TOVREL_WINDOWS_EXE");
   if (windows_exe != nullptr && wanted("wine"))

@@ -120,7 +120,7 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   find_program(TOVREL_MKFS_FAT mkfs.fat PATHS /sbin /usr/sbin REQUIRED)
   set(dos_tools ${CMAKE_BINARY_DIR}/dos_tools)
   set(dos_tool_files)
-  foreach(tool mbr.bin OFF.COM SUBST.COM LOWMEM.COM)
+  foreach(tool mbr.bin OFF.COM SUBST.COM LOWMEM.COM TICKS.COM)
     string(REGEX REPLACE "\\..*" "" source ${tool})
     string(TOLOWER ${source} source)
     add_custom_command(OUTPUT ${dos_tools}/${tool}
@@ -132,12 +132,17 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   endforeach()
   add_custom_target(dos_tools ALL DEPENDS ${dos_tool_files})
   add_executable(freedos_tests tests/freedos_test.cc tests/fat_disk.cc
-    tests/qemu_monitor.cc tests/scenarios.cc
+    tests/freedos_machine.cc tests/qemu_monitor.cc tests/scenarios.cc
     tests/scenario_check.cc testing/run_program-posix.cc)
   target_link_libraries(freedos_tests PRIVATE testing GTest::gtest_main)
   add_dependencies(freedos_tests dos_tools)
   get_filename_component(mtools_dir ${TOVREL_MCOPY} DIRECTORY)
   add_test(NAME freedos.scenarios COMMAND freedos_tests)
+  # The DOS benchmark (tools/bench dos), on the same machine; no test.
+  add_executable(freedos_bench EXCLUDE_FROM_ALL bench/freedos_bench.cc
+    tests/fat_disk.cc tests/freedos_machine.cc testing/run_program-posix.cc)
+  target_link_libraries(freedos_bench PRIVATE testing)
+  add_dependencies(freedos_bench dos_tools)
   set_tests_properties(freedos.scenarios PROPERTIES
     ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM};TOVREL_FREEDOS_DIR=${TOVREL_FREEDOS_DIR};TOVREL_DOS_TOOLS=${dos_tools};TOVREL_QEMU=${TOVREL_QEMU};TOVREL_MKFS_FAT=${TOVREL_MKFS_FAT};TOVREL_MTOOLS_DIR=${mtools_dir}"
     TIMEOUT 900)
