@@ -133,8 +133,7 @@ int main(int argc, char** argv) {
   FatTool({"mcopy", "-o", "-i", c.At(), "::T.TXT", root + "/t.txt"});
 
   if (const char* keep = std::getenv("TOVREL_FREEDOS_KEEP"))
-    WriteFileText(std::string(keep) + "/t.txt",
-                  ReadFileText(root + "/t.txt"));
+    WriteFileText(std::string(keep) + "/t.txt", ReadFileText(root + "/t.txt"));
   // Lines of three: "ROUND NAME", the ticks before, the ticks after.
   std::map<std::string, std::vector<double>> seconds;  // per run, by round
   std::istringstream in(ReadFileText(root + "/t.txt"));
@@ -155,8 +154,8 @@ int main(int argc, char** argv) {
   };
   for (const Command& command : commands) {
     if (seconds[command.name].size() != size_t(rounds)) {
-      std::fprintf(stderr, "%s: %zu rounds timed of %d\n",
-                   command.name.c_str(), seconds[command.name].size(), rounds);
+      std::fprintf(stderr, "%s: %zu rounds timed of %d\n", command.name.c_str(),
+                   seconds[command.name].size(), rounds);
       return 1;
     }
   }
