@@ -11,11 +11,11 @@ namespace {
 constexpr int kMaxLetters = 16;
 
 // What a lookup and a read cost, as `tools/bench costs` measures them: on
-// ext4 (Linux 6.18, 15 cores, busy) a failed fstatat took 0.7 to 1.0 µs; a
-// read of a directory (open, getdents to the end, close) 11 to 18 µs for
-// one block and 11 ns per byte of st_size for the hashed directories of
-// 1,000 entries up (28 KiB for 1,000 names of 8.3, 3.2 MiB for 100,000).
-// Only their ratio matters.
+// ext4 (Linux 6.18, 15 cores, shared) a failed fstatat took 0.5 to 1.0 µs;
+// a read of a directory (open, getdents64 to the end, close) 7 to 18 µs
+// for one block, and 9 to 15 ns per byte of st_size for the hashed
+// directories of 1,000 entries up (28 KiB for 1,000 names of 8.3, 2.1 MiB
+// for 100,000). Only their ratio matters.
 constexpr int64_t kLookupNs = 800;
 constexpr int64_t kReadNs = 12000;
 constexpr int64_t kReadNsPerByte = 11;
