@@ -747,7 +747,7 @@ std::string CallsRow(const fs::path& root, const fs::path& out,
 // What one failed lookup and one read of a directory cost on this host:
 // the figures that the POSIX host's choice between looking up the case
 // spellings of a name and reading its directory is made by
-// (dos_services/case_spellings.cc). Measured in this process, warm, as
+// (hosts/case_spellings.cc). Measured in this process, warm, as
 // the runs meet them.
 std::string CostsRow(const fs::path& root) {
   std::ostringstream table;

@@ -23,10 +23,10 @@
 #include <thread>
 #include <vector>
 
-#include "testing/file_text.h"
-#include "testing/scratch_dir.h"
-#include "tests/fat_disk.h"
-#include "tests/freedos_machine.h"
+#include "test_support/file_text.h"
+#include "test_support/scratch_dir.h"
+#include "end_to_end/fat_disk.h"
+#include "end_to_end/freedos_machine.h"
 
 namespace {
 
