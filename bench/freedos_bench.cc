@@ -23,10 +23,10 @@
 #include <thread>
 #include <vector>
 
-#include "test_support/file_text.h"
-#include "test_support/scratch_dir.h"
 #include "end_to_end/fat_disk.h"
 #include "end_to_end/freedos_machine.h"
+#include "test_support/file_text.h"
+#include "test_support/scratch_dir.h"
 
 namespace {
 
