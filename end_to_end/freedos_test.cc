@@ -71,7 +71,7 @@ class FreeDosRun {
  public:
   FreeDosRun() {
     c_ = MakeFreeDosDisk(root_ / "c.img", 32,
-                         {"OFF.COM", "SUBST.COM", "LOWMEM.COM"});
+                         {"OFF.COM", "SUBST.COM", "LOWMEM.COM", "GROW.COM"});
     d_ = MakeHardDisk(root_ / "d.img", 3, "", "");
     FatTool({"mkfs.fat", "-C", root_ / "b.img", "1440"});
     b_ = {root_ / "b.img", 0};

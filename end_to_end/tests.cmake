@@ -38,7 +38,9 @@ set(TOVREL_WINDOWS_EXE "" CACHE FILEPATH "64-bit tovrel.exe to test under Wine")
 set(TOVREL_WINDOWS32_EXE "" CACHE FILEPATH "32-bit tovrel.exe to test under Wine")
 function(add_wine_scenarios prefix exe)
   if(exe)
+    # PosixFaultTest stages what only a POSIX host has.
     gtest_discover_tests(e2e_tests TEST_PREFIX ${prefix}.
+      TEST_FILTER "-PosixFaultTest.*"
       PROPERTIES
         ENVIRONMENT "TOVREL_EXE=${exe}"
         RUN_SERIAL TRUE
@@ -114,14 +116,16 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   find_program(TOVREL_MKFS_FAT mkfs.fat PATHS /sbin /usr/sbin REQUIRED)
   set(dos_tools ${CMAKE_BINARY_DIR}/dos_tools)
   set(dos_tool_files)
-  foreach(tool mbr.bin OFF.COM SUBST.COM LOWMEM.COM TICKS.COM)
+  foreach(tool mbr.bin OFF.COM SUBST.COM LOWMEM.COM GROW.COM TICKS.COM)
     string(REGEX REPLACE "\\..*" "" source ${tool})
     string(TOLOWER ${source} source)
     add_custom_command(OUTPUT ${dos_tools}/${tool}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${dos_tools}
-      COMMAND ${TOVREL_NASM} -f bin -o ${dos_tools}/${tool}
+      COMMAND ${TOVREL_NASM} -f bin -i ${CMAKE_SOURCE_DIR}/end_to_end/dos_tools/
+              -o ${dos_tools}/${tool}
               ${CMAKE_SOURCE_DIR}/end_to_end/dos_tools/${source}.asm
-      DEPENDS ${CMAKE_SOURCE_DIR}/end_to_end/dos_tools/${source}.asm)
+      DEPENDS ${CMAKE_SOURCE_DIR}/end_to_end/dos_tools/${source}.asm
+              ${CMAKE_SOURCE_DIR}/end_to_end/dos_tools/run_program.inc)
     list(APPEND dos_tool_files ${dos_tools}/${tool})
   endforeach()
   add_custom_target(dos_tools ALL DEPENDS ${dos_tool_files})
