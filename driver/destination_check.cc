@@ -54,6 +54,8 @@ int CheckDestination(Run* run) {
     dos->Flush();
     return 4;
   }
+  // The first match as new ends the search: a host may go on looking for
+  // twins only when asked.
   for (bool more = found == Found::kMatch; more; more = dos->FindNext(&find)) {
     StampKey key = MakeStampKey(find.date, find.time);
     if (AtLeastAsNew(key, run->newest_key)) return NewerOrEqual(*run);
