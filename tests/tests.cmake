@@ -78,6 +78,9 @@ endif()
 add_test(NAME man.lint
   COMMAND tests/man_lint.sh man/tovrel.1 man/tovrel-cmd.1
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME man.diagnostics
+  COMMAND tests/diagnostics_test.pl ${CMAKE_SOURCE_DIR}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME install.typical_run
   COMMAND ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR})
 
