@@ -69,9 +69,22 @@ function(add_wine_services_test prefix exe)
       ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 60)
   endif()
 endfunction()
+# The zips' batch file for a scheduled task, run by Wine's cmd.exe.
+function(add_wine_task_test prefix exe)
+  if(exe)
+    add_test(NAME ${prefix}.task_batch
+      COMMAND sh -c "WINEPREFIX=\"\${WINEPREFIX:-$0/wineprefix}\" exec \"$1\" \"$2\" \"$3\""
+        ${windows_dir} ${CMAKE_SOURCE_DIR}/tests/task_batch_test.sh
+        ${TOVREL_WINE} ${exe})
+    set_tests_properties(${prefix}.task_batch PROPERTIES
+      ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 120)
+  endif()
+endfunction()
 if(TOVREL_WINDOWS_EXE)
   add_wine_services_test(wine "${TOVREL_WINDOWS_EXE}")
   add_wine_services_test(wine32 "${TOVREL_WINDOWS32_EXE}")
+  add_wine_task_test(wine "${TOVREL_WINDOWS_EXE}")
+  add_wine_task_test(wine32 "${TOVREL_WINDOWS32_EXE}")
 endif()
 
 # The manual pages, and what `cmake --install` makes of this build.
