@@ -71,9 +71,11 @@ class FreeDosRun {
   FreeDosRun() {
     const fs::path freedos = RequiredEnv("TOVREL_FREEDOS_DIR");
     const fs::path tools = RequiredEnv("TOVREL_DOS_TOOLS");
-    c_ = MakeHardDisk(root_ / "c.img", 32, tools / "mbr.bin",
+    // C: two cylinders of 255 heads, 15.7 MB; D: 1.5 MB, which a copy of
+    // 1 MB from it to it cannot fit.
+    c_ = MakeHardDisk(root_ / "c.img", 2 * 255 * 63, RequiredEnv("TOVREL_MBR"),
                       freedos / "BOOTSECT.IMG");
-    d_ = MakeHardDisk(root_ / "d.img", 3, "", "");
+    d_ = MakeHardDisk(root_ / "d.img", 3024, "", "");
     FatTool({"mkfs.fat", "-C", root_ / "b.img", "1440"});
     b_ = {root_ / "b.img", 0};
 

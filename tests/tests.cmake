@@ -133,9 +133,13 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   find_program(TOVREL_QEMU qemu-system-i386 REQUIRED)
   find_program(TOVREL_MCOPY mcopy REQUIRED)
   find_program(TOVREL_MKFS_FAT mkfs.fat PATHS /sbin /usr/sbin REQUIRED)
+  find_program(TOVREL_SFDISK sfdisk PATHS /sbin /usr/sbin REQUIRED)
+  # syslinux-common's master boot record.
+  find_file(TOVREL_MBR mbr.bin PATHS /usr/lib/syslinux/mbr NO_DEFAULT_PATH
+    REQUIRED)
   set(dos_tools ${CMAKE_BINARY_DIR}/dos_tools)
   set(dos_tool_files)
-  foreach(tool mbr.bin OFF.COM SUBST.COM LOWMEM.COM)
+  foreach(tool OFF.COM SUBST.COM LOWMEM.COM)
     string(REGEX REPLACE "\\..*" "" source ${tool})
     string(TOLOWER ${source} source)
     add_custom_command(OUTPUT ${dos_tools}/${tool}
@@ -154,6 +158,6 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   get_filename_component(mtools_dir ${TOVREL_MCOPY} DIRECTORY)
   add_test(NAME freedos.scenarios COMMAND freedos_tests)
   set_tests_properties(freedos.scenarios PROPERTIES
-    ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM};TOVREL_FREEDOS_DIR=${TOVREL_FREEDOS_DIR};TOVREL_DOS_TOOLS=${dos_tools};TOVREL_QEMU=${TOVREL_QEMU};TOVREL_MKFS_FAT=${TOVREL_MKFS_FAT};TOVREL_MTOOLS_DIR=${mtools_dir}"
+    ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM};TOVREL_FREEDOS_DIR=${TOVREL_FREEDOS_DIR};TOVREL_DOS_TOOLS=${dos_tools};TOVREL_QEMU=${TOVREL_QEMU};TOVREL_MKFS_FAT=${TOVREL_MKFS_FAT};TOVREL_SFDISK=${TOVREL_SFDISK};TOVREL_MBR=${TOVREL_MBR};TOVREL_MTOOLS_DIR=${mtools_dir}"
     TIMEOUT 900)
 endif()
