@@ -106,6 +106,9 @@ for my $file (@sources) {
 die "diagnostics_test: found no text in the sources\n" unless $checked;
 if (@missing) {
   print STDERR "$_\n" for @missing;
+  print STDERR "Give each its line under DIAGNOSTICS in man/ (values in ",
+    "capitals: PATH, DEST), or, if it is no message, its reason in ",
+    "%not_shown in tests/diagnostics_test.pl.\n";
   exit 1;
 }
 print "diagnostics: $checked texts, each in its page's DIAGNOSTICS\n";
