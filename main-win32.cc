@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dos_services/host_text-win32.h"
 #include "driver/driver.h"
+#include "hosts/host_text-win32.h"
 
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "command/copy_file.h"
-#include "dos_services/command_line.h"
-#include "dos_services/dos_name.h"
-#include "dos_services/dos_view.h"
+#include "dos_rules/command_line.h"
+#include "dos_rules/dos_name.h"
+#include "hosts/dos_view.h"
 #include "version.h"
 
 int main(int argc, char** argv) {

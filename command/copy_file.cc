@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dos_services/dos_path.h"
+#include "dos_rules/dos_path.h"
 
 namespace tovrel {
 

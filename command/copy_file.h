@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dos_services/dos_view.h"
+#include "hosts/dos_view.h"
 
 namespace tovrel {
 

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "testing/scratch_dir.h"
+#include "test_support/scratch_dir.h"
 
 namespace tovrel {
 namespace {

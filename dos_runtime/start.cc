@@ -2,9 +2,9 @@
 // SS = the PSP's segment; the command tail waits at 80h.
 #include <cstdint>
 
+#include "command_tail/command_tail.h"
 #include "dos_runtime/critical_error.h"
 #include "dos_runtime/int21.h"
-#include "dos_services/command_line.h"
 
 extern "C" char __bss_start[], __bss_end[];
 extern "C" void (*__init_array_start[])();

@@ -2,7 +2,7 @@
 #ifndef TOVREL_DRIVER_DRIVER_H_
 #define TOVREL_DRIVER_DRIVER_H_
 
-#include "dos_services/dos_services.h"
+#include "dos_rules/dos_services.h"
 
 namespace tovrel {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/fake_dos_services.h"
-#include "testing/screen_lines.h"
+#include "test_support/fake_dos_services.h"
+#include "test_support/screen_lines.h"
 
 namespace tovrel {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "dos_services/dos_path.h"
-#include "dos_services/dos_services.h"
-#include "dos_services/stamp_key.h"
+#include "dos_rules/dos_path.h"
+#include "dos_rules/dos_services.h"
+#include "dos_rules/stamp_key.h"
 
 namespace tovrel {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "dos_services/dos_name.h"
-#include "dos_services/packed_time.h"
-#include "dos_services/stamp_key.h"
+#include "dos_rules/dos_name.h"
+#include "dos_rules/packed_time.h"
+#include "dos_rules/stamp_key.h"
 
 using namespace tovrel;
 

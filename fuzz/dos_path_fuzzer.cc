@@ -5,10 +5,10 @@
 #include <string>
 
 #include "command/copy_file.h"
-#include "dos_services/command_line.h"
-#include "dos_services/dos_path.h"
-#include "dos_services/dos_view.h"
+#include "dos_rules/command_line.h"
+#include "dos_rules/dos_path.h"
 #include "fuzz/fuzz_tree.h"
+#include "hosts/dos_view.h"
 
 using namespace tovrel;
 

@@ -14,7 +14,7 @@
 
 #include "driver/driver.h"
 #include "fuzz/fuzz_tree.h"
-#include "testing/fake_dos_services.h"
+#include "test_support/fake_dos_services.h"
 
 using namespace tovrel;
 

@@ -1,0 +1,63 @@
+#include "dos_rules/copy_check.h"
+
+#include <gtest/gtest.h>
+
+namespace tovrel {
+namespace {
+
+TEST(CopyCheckTest, Cases) {
+  // Packed dates: 2024-01-08 and 2024-01-01; 1980-01-01; a day in 2099.
+  const uint16_t k0108 = (44 << 9) | (1 << 5) | 8, k0101 = (44 << 9) | 33;
+  const uint16_t k1980 = 33, k2099 = (119 << 9) | 33;
+  const FileState source = {true, k0108, 0x5000, 3};
+  const FileState absent = {};
+  struct Case {
+    const char* name;
+    FileState before, after;
+    bool arrived;
+    bool cut_short = false;  // what is left goes
+  } cases[] = {
+      {"new file with the source's stamp", absent, source, true},
+      {"new file stamped at the time of copying",
+       absent,
+       {true, k2099, 0, 3},
+       true},
+      {"new file stamped 1980", absent, {true, k1980, 0, 3}, true},
+      {"older file replaced", {true, k0101, 0, 3}, source, true},
+      {"older file replaced, stamped now",
+       {true, k0101, 0, 3},
+       {true, k2099, 0, 3},
+       true},
+      {"file of another size replaced",
+       {true, k0101, 0, 9},
+       {true, k0101, 0, 3},
+       true},
+      {"nothing made", absent, absent, false},
+      {"cut short", absent, {true, k0108, 0x5000, 2}, false, true},
+      {"older file cut short, stamped now",
+       {true, k0101, 0, 9},
+       {true, k2099, 0, 2},
+       false,
+       true},
+      {"older file of another size left as it was",
+       {true, k0101, 0, 9},
+       {true, k0101, 0, 9},
+       false},
+      {"read-only target of the same size left as it was",
+       {true, k0101, 0, 3},
+       {true, k0101, 0, 3},
+       false},
+      {"target gone", {true, k0101, 0, 3}, absent, false},
+      // The destination check lets no such target through, but a copy
+      // onto it would leave it as it is.
+      {"target already the source's twin", source, source, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CopyArrivedAt(source, c.before, c.after), c.arrived) << c.name;
+    EXPECT_EQ(CutShort(source, c.before, c.after), c.cut_short) << c.name;
+  }
+  EXPECT_FALSE(CopyArrivedAt(absent, absent, source)) << "source gone";
+}
+
+}  // namespace
+}  // namespace tovrel

@@ -1,0 +1,188 @@
+// End-to-end on DOS: the scenarios run against TOVREL.COM in DOSBox, all
+// of them in one DOSBox start. Each scenario's tree is drive D:, its
+// command's output goes to a file on C:, an IF ERRORLEVEL chain writes the
+// errorlevel beside it, and the files are compared here afterwards.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "end_to_end/scenario_check.h"
+#include "end_to_end/scenarios.h"
+#include "test_support/file_text.h"
+#include "test_support/run_program.h"
+#include "test_support/scratch_dir.h"
+
+namespace tovrel {
+namespace {
+
+// The table, built once: one row holds a file of a megabyte.
+const std::vector<Scenario>& Rows() {
+  static const std::vector<Scenario> rows = Scenarios();
+  return rows;
+}
+
+// One argument as a batch line hands it on: "%" doubled, quoted where it
+// is empty or holds a blank. The rows hold nothing that a batch line
+// cannot carry.
+std::string BatchArgument(const std::string& arg) {
+  if (arg.find_first_of("\"<>|") != std::string::npos)
+    throw std::invalid_argument("no batch line carries " + arg);
+  std::string out;
+  for (char c : arg) {
+    out += c;
+    if (c == '%') out += '%';
+  }
+  if (out.empty() || out.find_first_of(" \t") != std::string::npos)
+    out = "\"" + out + "\"";
+  return out;
+}
+
+std::string DosPath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+// The one DOSBox start, shared by every row: row i's tree is a scratch
+// directory of its own, its screen C:\OUT\i.TXT and its errorlevel
+// C:\OUT\i.EL.
+class DosBoxRun {
+ public:
+  DosBoxRun() {
+    std::filesystem::create_directories(root_ / "c/out");
+    std::filesystem::create_directories(root_ / "home");
+    std::filesystem::copy_file(EnvOr("TOVREL_COM", ""), root_ / "c/TOVREL.COM");
+
+    const std::vector<Scenario>& rows = Rows();
+    std::string batch = "@echo off\r\n";
+    trees_.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const Scenario& s = rows[i];
+      if (!(s.hosts & kDosBox)) continue;
+      trees_[i] = std::make_unique<ScratchDir>();
+      for (const Entry& e : s.setup) MakeEntry(*trees_[i], e);
+      if (!s.full_disk.empty()) {
+        std::string at = *trees_[i] / s.full_disk;
+        if (geteuid() != 0 ||
+            mount("tmpfs", at.c_str(), "tmpfs", 0, "size=512k") != 0) {
+          trees_[i].reset();
+          continue;
+        }
+        mounted_.push_back(at);
+      }
+      const std::string& tree = trees_[i]->path();
+      std::string n = std::to_string(i);
+      batch += "c:\r\nmount -u d >nul\r\nmount d " + tree;
+      batch += " >nul\r\nd:\r\ncd \\" + DosPath(s.cwd) + "\r\n";
+      for (const auto& [name, value] : s.env)
+        batch += "set " + name + "=" + value + "\r\n";
+      batch += "c:\\TOVREL.COM";
+      for (const std::string& arg : s.args) batch += " " + BatchArgument(arg);
+      batch += " >c:\\out\\" + n + ".txt\r\n";
+      // IF ERRORLEVEL n holds for n and above, so the chain asks from the
+      // top. (A line's redirection opens its file even when its IF fails.)
+      std::string el = " >c:\\out\\" + n + ".el\r\n";
+      for (int level = 6; level >= 1; --level) {
+        batch += "if errorlevel " + std::to_string(level) + " goto L" + n +
+                 "_" + std::to_string(level) + "\r\n";
+      }
+      batch += "echo 0" + el + "goto D" + n + "\r\n";
+      for (int level = 6; level >= 1; --level) {
+        batch += ":L" + n + "_" + std::to_string(level) + "\r\necho " +
+                 std::to_string(level) + el + "goto D" + n + "\r\n";
+      }
+      batch += ":D" + n + "\r\n";
+      for (const auto& [name, value] : s.env) batch += "set " + name + "=\r\n";
+    }
+    batch += "exit\r\n";
+    WriteFileText(root_ / "c/RUN.BAT", batch);
+    WriteFileText(
+        root_ / "dosbox.conf",
+        "[sdl]\nfullscreen=false\n[dosbox]\nmemsize=16\n[cpu]\ncycles=max\n"
+        "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[autoexec]\n"
+        "mount c " +
+            (root_ / "c").string() + "\nc:\nRUN.BAT\n");
+    // DOSBox gives a host file's time as local time: make that UTC.
+    result_ = RunProgram({EnvOr("TOVREL_DOSBOX", "/usr/bin/dosbox"), "-conf",
+                          root_ / "dosbox.conf", "-exit"},
+                         root_,
+                         {{"HOME", root_ / "home"},
+                          {"SDL_VIDEODRIVER", "dummy"},
+                          {"SDL_AUDIODRIVER", "dummy"},
+                          {"TZ", "UTC"}},
+                         120);
+  }
+
+  ~DosBoxRun() {
+    for (const std::string& at : mounted_) umount(at.c_str());
+  }
+
+  // Null for a row that did not run.
+  const ScratchDir* Tree(size_t i) const { return trees_[i].get(); }
+  std::string Screen(size_t i) const {
+    return ReadFileText(root_ / "c/out" / (std::to_string(i) + ".TXT"));
+  }
+  int Errorlevel(size_t i) const {
+    std::string text =
+        ReadFileText(root_ / "c/out" / (std::to_string(i) + ".EL"));
+    return text.empty() ? -1 : std::atoi(text.c_str());
+  }
+  const ProgramResult& result() const { return result_; }
+
+ private:
+  ScratchDir scratch_;
+  std::vector<std::unique_ptr<ScratchDir>> trees_;
+  std::vector<std::string> mounted_;
+  std::filesystem::path root_ = scratch_.path();
+  ProgramResult result_;
+};
+
+DosBoxRun* run = nullptr;
+
+class DosBoxEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { run = new DosBoxRun; }
+  void TearDown() override {
+    delete run;
+    run = nullptr;
+  }
+};
+
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new DosBoxEnvironment);
+
+class DosBoxTest : public ::testing::TestWithParam<size_t> {};
+
+TEST(DosBox, RanToItsEnd) {
+  EXPECT_EQ(run->result().exit_code, 0) << run->result().err;
+}
+
+TEST_P(DosBoxTest, Screen) {
+  size_t i = GetParam();
+  const Scenario& s = Rows()[i];
+  if (!(s.hosts & kDosBox)) GTEST_SKIP() << "not for DOSBox";
+  if (!run->Tree(i)) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  const ScratchDir& dir = *run->Tree(i);
+
+  // DOSBox's own COPY says what it copied in its own words, and stamps a
+  // copy with the time it made it.
+  ExpectCrlfScreen(WantedScreen(s, kAny), run->Screen(i));
+  EXPECT_EQ(run->Errorlevel(i), s.errorlevel);
+  ExpectFiles(s, dir, Stamps::kUntouchedOnly);
+}
+
+std::string RowName(const ::testing::TestParamInfo<size_t>& info) {
+  return TestName(Rows()[info.param]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, DosBoxTest,
+                         ::testing::Range<size_t>(0, Rows().size()), RowName);
+
+}  // namespace
+}  // namespace tovrel

@@ -1,0 +1,551 @@
+// Faults on a POSIX host: the copier killed mid-copy, full disks and size
+// limits, races between runs, hostile directories, broken command
+// processors. Each test runs the built programs on a scratch tree.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "test_support/run_program.h"
+#include "test_support/scratch_dir.h"
+
+namespace tovrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TovrelExe() {
+  const char* exe = std::getenv("TOVREL_EXE");
+  return exe != nullptr ? exe : "";
+}
+
+std::string CommandExe() {
+  return fs::path(TovrelExe()).parent_path() / "tovrel-cmd";
+}
+
+class FaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (TovrelExe().empty() || TovrelExe().ends_with(".exe"))
+      GTEST_SKIP() << "POSIX host only";
+  }
+  ProgramResult Tovrel(const std::vector<std::string>& args,
+                       std::map<std::string, std::string> env = {}) {
+    env.emplace("DOSDRIVE_D", dir_.path());
+    env.emplace("COMSPEC", "");
+    std::vector<std::string> argv = {TovrelExe()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(argv, dir_.path(), env);
+  }
+  // Copies of the programs in the scratch directory, which an ordinary
+  // user can reach where the build tree may not be; the copy of tovrel.
+  std::string ReachableTovrel() {
+    dir_.MakeDir("bin");
+    for (const std::string& exe : {TovrelExe(), CommandExe()}) {
+      fs::path copy = dir_ / ("bin/" + fs::path(exe).filename().string());
+      fs::copy_file(exe, copy);
+      chmod(copy.c_str(), 0755);
+    }
+    return dir_ / "bin/tovrel";
+  }
+  // Names in `sub` that a copy in progress would leave behind.
+  std::vector<std::string> Leftovers(const std::string& sub) {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir_ / sub)) {
+      std::string name = e.path().filename();
+      if (name.starts_with(".tovrel-copy.")) found.push_back(name);
+    }
+    return found;
+  }
+  ScratchDir dir_;
+};
+
+std::string Pattern(size_t size, char seed) {
+  std::string data(size, '\0');
+  for (size_t i = 0; i < size; ++i) data[i] = char(seed + (i * 7919) % 251);
+  return data;
+}
+
+TEST_F(FaultTest, KilledCopyLeavesOldOrNewTarget) {
+  const std::string fresh = Pattern(32 << 20, 'n');
+  const std::string old = Pattern(24 << 20, 'o');
+  dir_.WriteFile("in/BIG.DAT", fresh, UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/BIG.DAT", old, UtcSeconds(2024, 1, 1));
+  const std::vector<std::string> copy = {CommandExe(), "/c",
+                                         "copy D:\\IN\\BIG.DAT D:\\NODE"};
+  const std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()}};
+
+  // How long one whole copy takes, to spread the kills over it.
+  auto begin = std::chrono::steady_clock::now();
+  ASSERT_EQ(WaitProgram(StartProgram(copy, "", env)), 0);
+  auto whole = std::chrono::steady_clock::now() - begin;
+  ASSERT_EQ(dir_.ReadFile("node/BIG.DAT"), fresh);
+
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int64_t> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count() *
+             3 / 2);
+  int kills = 40, saw_old = 0, saw_new = 0;
+  for (int i = 0; i < kills; ++i) {
+    dir_.WriteFile("node/BIG.DAT", old, UtcSeconds(2024, 1, 1));
+    pid_t pid = StartProgram(copy, "", env);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    kill(pid, SIGKILL);
+    WaitProgram(pid);
+    std::string target = dir_.ReadFile("node/BIG.DAT");
+    if (target == old) {
+      ++saw_old;
+    } else if (target == fresh) {
+      ++saw_new;
+      EXPECT_EQ(dir_.MTime("node/BIG.DAT"), UtcSeconds(2024, 2, 1));
+    } else {
+      ADD_FAILURE() << "kill " << i << ": target of " << target.size()
+                    << " bytes is neither the old nor the new file";
+    }
+  }
+  size_t leftovers = Leftovers("node").size();
+  // A leftover temporary file is hidden: a purge neither sees nor deletes
+  // it, and the next copy goes ahead regardless.
+  ProgramResult run = Tovrel({"d:\\in\\*.*", "d:\\node", "-r"});
+  EXPECT_EQ(run.out.find(".tovrel-copy"), std::string::npos) << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/BIG.DAT"), fresh);
+  EXPECT_EQ(saw_old + saw_new, kills);
+  std::printf(
+      "[ kills    ] %d kills: %d old target, %d new target, %zu "
+      "temporary files left\n",
+      kills, saw_old, saw_new, leftovers);
+}
+
+TEST_F(FaultTest, FullDisk) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  dir_.MakeDir("full");
+  if (mount("tmpfs", (dir_ / "full").c_str(), "tmpfs", 0, "size=512k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()}};
+  const std::string kNoRoom =
+      "\nThere is no room in D:\\FULL for the copy"
+      "\nCouldn't load command processor\n";
+
+  // tovrel-cmd on its own: the copy fails whole, the target as it was.
+  dir_.WriteFile("in/BIG.DAT", Pattern(2 << 20, 'n'), UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("full/BIG.DAT", "old", UtcSeconds(2024, 1, 1));
+  ProgramResult run = RunProgram(
+      {CommandExe(), "/c", "copy D:\\IN\\BIG.DAT D:\\FULL"}, dir_.path(), env);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.out.find("Insufficient disk space\n"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(dir_.ReadFile("full/BIG.DAT"), "old");
+  EXPECT_TRUE(Leftovers("full").empty());
+
+  // tovrel weighs the copy against the room before the purge: what the
+  // purge deletes counts as free, and nothing goes for a copy that still
+  // cannot fit.
+  dir_.WriteFile("full/BIG.OLD", Pattern(64 << 10, 'o'),
+                 UtcSeconds(2024, 1, 1));
+  run = Tovrel({"d:\\in\\big.*", "d:\\full", "-r"});
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_TRUE(run.out.ends_with(kNoRoom)) << run.out;
+  EXPECT_EQ(dir_.ReadFile("full/BIG.DAT"), "old");
+  EXPECT_TRUE(dir_.Exists("full/BIG.OLD"));
+
+  // A copy that fits once the purge is done goes ahead; without -r the
+  // same copy is refused.
+  fs::remove(dir_ / "full/BIG.DAT");
+  dir_.WriteFile("full/BIG.OLD", Pattern(400 << 10, 'o'),
+                 UtcSeconds(2024, 1, 1));
+  dir_.WriteFile("in/BIG.DAT", Pattern(300 << 10, 'n'), UtcSeconds(2024, 2, 1));
+  run = Tovrel({"d:\\in\\big.*", "d:\\full"});
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_TRUE(run.out.ends_with(kNoRoom)) << run.out;
+  EXPECT_TRUE(dir_.Exists("full/BIG.OLD"));
+  run = Tovrel({"d:\\in\\big.*", "d:\\full", "-r"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(dir_.ReadFile("full/BIG.DAT"), Pattern(300 << 10, 'n'));
+  EXPECT_FALSE(dir_.Exists("full/BIG.OLD"));
+  EXPECT_TRUE(Leftovers("full").empty());
+  umount((dir_ / "full").c_str());
+}
+
+TEST_F(FaultTest, FileSizeLimitLeavesTargetUntouched) {
+  dir_.WriteFile("in/BIG.DAT", Pattern(1 << 20, 'n'), UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/BIG.DAT", "old", UtcSeconds(2024, 1, 1));
+  dir_.WriteFile("limited", "#!/bin/sh\nulimit -f 64\nexec \"" + CommandExe() +
+                                "\" \"$@\"\n");
+  chmod((dir_ / "limited").c_str(), 0755);
+  ProgramResult run =
+      Tovrel({"d:\\in\\big.dat", "d:\\node"}, {{"COMSPEC", dir_ / "limited"}});
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_NE(run.out.find("\nInsufficient disk space\n"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/BIG.DAT"), "old");
+  EXPECT_TRUE(Leftovers("node").empty());
+}
+
+TEST_F(FaultTest, SourceReplacedBeforeTheCopy) {
+  dir_.WriteFile("in/NODELIST.282", "scanned", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("later", "replaced", UtcSeconds(2024, 3, 1));
+  dir_.WriteFile("replace",
+                 "#!/bin/sh\nmv \"$DOSDRIVE_D/later\" "
+                 "\"$DOSDRIVE_D/in/NODELIST.282\"\nexec \"" +
+                     CommandExe() + "\" \"$@\"\n");
+  chmod((dir_ / "replace").c_str(), 0755);
+  dir_.MakeDir("node");
+  ProgramResult run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"},
+                             {{"COMSPEC", dir_ / "replace"}});
+  // The copy takes the file that is there when it runs, whole.
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "replaced");
+  EXPECT_EQ(dir_.MTime("node/NODELIST.282"), UtcSeconds(2024, 3, 1));
+}
+
+TEST_F(FaultTest, EightRunsAtOnceIntoOneDestination) {
+  const std::string fresh = Pattern(8 << 20, 'n');
+  dir_.WriteFile("in/NODELIST.282", fresh, UtcSeconds(2024, 2, 1));
+  const std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
+                                                  {"COMSPEC", ""}};
+  int zeros = 0, twos = 0;
+  for (int round = 0; round < 5; ++round) {
+    fs::remove(dir_ / "node/NODELIST.282");
+    dir_.WriteFile("node/NODELIST.275", "older", UtcSeconds(2024, 1, 1));
+    std::vector<pid_t> runs;
+    for (int i = 0; i < 8; ++i)
+      runs.push_back(StartProgram(
+          {TovrelExe(), "d:\\in\\nodelist.*", "d:\\node", "-r"}, "", env));
+    for (pid_t pid : runs) {
+      int errorlevel = WaitProgram(pid);
+      // 0: this run copied; 2: another run's copy was already there.
+      EXPECT_TRUE(errorlevel == 0 || errorlevel == 2) << errorlevel;
+      zeros += errorlevel == 0;
+      twos += errorlevel == 2;
+    }
+    EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), fresh) << "round " << round;
+    EXPECT_EQ(dir_.MTime("node/NODELIST.282"), UtcSeconds(2024, 2, 1));
+    EXPECT_FALSE(dir_.Exists("node/NODELIST.275"));
+    EXPECT_TRUE(Leftovers("node").empty());
+  }
+  std::printf("[ races    ] 40 runs: %d copied, %d found the copy there\n",
+              zeros, twos);
+}
+
+// Runs as an ordinary user when the tests run as root, who reads and
+// writes everything.
+std::vector<std::string> Unprivileged(std::vector<std::string> argv) {
+  if (geteuid() == 0)
+    argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534",
+                               "--regid=65534", "--clear-groups", "--"});
+  return argv;
+}
+
+TEST_F(FaultTest, UnreadableAndReadOnlyDirectories) {
+  if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs setpriv to drop root";
+  chmod(dir_.path().c_str(), 0755);
+  dir_.WriteFile("secret/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  chmod((dir_ / "secret").c_str(), 0);
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/NODELIST.275", "275", UtcSeconds(2024, 1, 1));
+  dir_.WriteFile("node/NODELIST.282", "old", UtcSeconds(2024, 1, 1));
+  chmod((dir_ / "node").c_str(), 0555);
+  std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
+                                            {"COMSPEC", ""}};
+  const std::string tovrel = ReachableTovrel();
+
+  ProgramResult unreadable = RunProgram(
+      Unprivileged({tovrel, "d:\\secret\\*.*", "d:\\node"}), "/", env);
+  EXPECT_EQ(unreadable.exit_code, 3) << unreadable.out;
+  EXPECT_NE(unreadable.out.find("\nCan't find a match to D:\\SECRET\\*.*\n"),
+            std::string::npos);
+
+  ProgramResult read_only = RunProgram(
+      Unprivileged({tovrel, "d:\\in\\nodelist.*", "d:\\node", "-r"}), "/", env);
+  EXPECT_EQ(read_only.exit_code, 4) << read_only.out;
+  EXPECT_NE(read_only.out.find("\nCouldn't delete D:\\NODE\\NODELIST.275"),
+            std::string::npos)
+      << read_only.out;
+  EXPECT_NE(read_only.out.find("\nAccess denied\n"), std::string::npos);
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "old");
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
+  chmod((dir_ / "node").c_str(), 0755);
+  EXPECT_TRUE(Leftovers("node").empty());
+}
+
+TEST_F(FaultTest, UnreadableSourceDeletesNothing) {
+  if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs setpriv to drop root";
+  chmod(dir_.path().c_str(), 0755);
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  chmod((dir_ / "in/NODELIST.282").c_str(), 0);
+  dir_.WriteFile("node/NODELIST.275", "275", UtcSeconds(2024, 1, 1));
+  chmod((dir_ / "node").c_str(), 0777);
+  chmod((dir_ / "node/NODELIST.275").c_str(), 0666);
+  std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
+                                            {"COMSPEC", ""}};
+  ProgramResult run = RunProgram(
+      Unprivileged({ReachableTovrel(), "d:\\in\\nodelist.*", "d:\\node", "-r"}),
+      "/", env);
+  EXPECT_EQ(run.exit_code, 4) << run.out;
+  EXPECT_TRUE(run.out.ends_with(
+      "\nCalling system:\ncopy D:\\IN\\NODELIST.282 D:\\NODE\n"
+      "\nD:\\IN\\NODELIST.282 cannot be read"
+      "\nCouldn't load command processor\n"))
+      << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
+}
+
+// A directory below `root` whose host path is `length` long, of 8.3 names.
+std::string DirOfLength(const std::string& root, size_t length) {
+  std::string path = root;
+  while (path.size() < length) {
+    size_t left = length - path.size() - 1;
+    // Never leave a single byte for the name after this one.
+    size_t take = left > 8 && left < 11 ? left - 3 : std::min<size_t>(left, 8);
+    path += "/" + std::string(take, 'D');
+  }
+  fs::create_directories(path);
+  return path;
+}
+
+TEST_F(FaultTest, DestinationsAtTheHostsPathLimit) {
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  struct Case {
+    size_t length;  // of the destination's host path
+    bool copies;
+  } cases[] = {
+      // The copy's path fits, though a temporary one beside it would not.
+      {PATH_MAX - 16, true},
+      // The copy's path would be past the limit: refused before the purge.
+      {PATH_MAX - 8, false},
+  };
+  for (const Case& c : cases) {
+    ScratchDir deep;
+    std::string dest = DirOfLength(deep.path(), c.length);
+    std::string old = dest + "/A.282";
+    int fd = open(old.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ProgramResult run =
+        Tovrel({"d:\\in\\*.282", "e:\\", "-r"}, {{"DOSDRIVE_E", dest}});
+    SCOPED_TRACE(c.length);
+    std::string copied = dest + "/NODELIST.282";
+    if (c.copies) {
+      EXPECT_EQ(run.exit_code, 0) << run.out;
+      EXPECT_EQ(access(copied.c_str(), F_OK), 0);
+      EXPECT_NE(access(old.c_str(), F_OK), 0);
+    } else {
+      EXPECT_EQ(run.exit_code, 4) << run.out;
+      EXPECT_TRUE(run.out.ends_with(
+          "\nThe path E:\\NODELIST.282 is too long for this host"
+          "\nCouldn't load command processor\n"))
+          << run.out;
+      EXPECT_EQ(access(old.c_str(), F_OK), 0);
+    }
+    for (const auto& e : fs::directory_iterator(dest))
+      EXPECT_FALSE(e.path().filename().string().starts_with(".tovrel-copy."));
+  }
+}
+
+TEST_F(FaultTest, DestinationThatCannotBeListed) {
+  if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs setpriv to drop root";
+  chmod(dir_.path().c_str(), 0755);
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/NODELIST.282", "mine", UtcSeconds(2024, 3, 1));
+  dir_.WriteFile("node/NODELIST.275", "275", UtcSeconds(2024, 1, 1));
+  // A drop box: files can be put in and taken out by name, not listed.
+  chmod((dir_ / "node").c_str(), 0333);
+  std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
+                                            {"COMSPEC", ""}};
+  ProgramResult run =
+      RunProgram(Unprivileged({ReachableTovrel(), "d:\\in\\nodelist.*",
+                               "d:\\node\\", "-r"}),
+                 "/", env);
+  chmod((dir_ / "node").c_str(), 0755);
+  EXPECT_EQ(run.exit_code, 4) << run.out;
+  EXPECT_TRUE(run.out.ends_with(
+      "\nChecking D:\\NODE\\ for newer version of D:\\IN\\NODELIST.282 ..."
+      "\nCan't search D:\\NODE\n"))
+      << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "mine");
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
+}
+
+TEST_F(FaultTest, RemovedWorkingDirectoryNamesNothing) {
+  dir_.WriteFile("in/X.1", "new", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("X.0", "keep", UtcSeconds(2024, 1, 1));
+  dir_.WriteFile("X.2", "mine", UtcSeconds(2024, 1, 1));
+  // Drive C: is the scratch directory, whose root a working directory
+  // without a DOS name must not stand for.
+  std::map<std::string, std::string> env = {{"DOSDRIVE_C", dir_.path()},
+                                            {"COMSPEC", ""}};
+  struct Case {
+    const char* mask;
+    int errorlevel;
+    const char* screen_end;
+  } cases[] = {
+      {"c:\\in\\x.*", 4,
+       "\nScanning C:\\IN for newest file matching X.* ..."
+       "\nChecking . for newer version of C:\\IN\\X.1 ..."
+       "\nCalling system:\ncopy C:\\IN\\X.1 .\n"
+       "\nThe current directory has no DOS name"
+       "\nCouldn't load command processor\n"},
+      {"x.*", 3,
+       "\nScanning  for newest file matching X.* ..."
+       "\nCan't find a match to X.*\n"},
+  };
+  for (const Case& c : cases) {
+    dir_.MakeDir("gone");
+    ProgramResult run = RunProgram(
+        {"/bin/sh", "-c", "cd gone && rmdir \"$PWD\" && exec \"$0\" \"$@\"",
+         TovrelExe(), c.mask, ".", "-r"},
+        dir_.path(), env);
+    EXPECT_EQ(run.exit_code, c.errorlevel) << run.out;
+    EXPECT_TRUE(run.out.ends_with(c.screen_end)) << run.out;
+    EXPECT_EQ(dir_.ReadFile("X.0"), "keep") << c.mask;
+    EXPECT_EQ(dir_.ReadFile("X.2"), "mine") << c.mask;
+    EXPECT_FALSE(dir_.Exists("X.1")) << c.mask;
+  }
+}
+
+TEST_F(FaultTest, RootCopyOverSetUserIdFileOfAnotherUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "copying as root needs root";
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/NODELIST.282", "old", UtcSeconds(2024, 1, 1));
+  const std::string target = dir_ / "node/NODELIST.282";
+  ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(target.c_str(), 04755), 0);
+  ProgramResult run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(run.out.ends_with(
+      "\ncopy D:\\IN\\NODELIST.282 D:\\NODE\n        1 file(s) copied\n"))
+      << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "282");
+  struct stat st;
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  // Still the other user's file, without the bit that would lend its
+  // owner's rights to content that owner never put there.
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+}
+
+// Runs tovrel with standard output going into a pipe that nobody reads.
+int RunIntoClosedPipe(const std::vector<std::string>& args,
+                      const std::string& cwd,
+                      const std::map<std::string, std::string>& env) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  close(fds[0]);
+  pid_t pid = StartProgram(args, cwd, env, fds[1]);
+  close(fds[1]);
+  return pid < 0 ? -1 : WaitProgram(pid);
+}
+
+TEST_F(FaultTest, ReaderThatGoesAwayStopsNothing) {
+  dir_.WriteFile("in/NODELIST.999", "999", UtcSeconds(2024, 2, 1));
+  for (int i = 0; i < 300; ++i)
+    dir_.WriteFile("node/NODELIST." + std::to_string(i), "old",
+                   UtcSeconds(2024, 1, 1));
+  int errorlevel = RunIntoClosedPipe(
+      {TovrelExe(), "d:\\in\\nodelist.*", "d:\\node", "-r"}, dir_.path(),
+      {{"DOSDRIVE_D", dir_.path()}, {"COMSPEC", ""}});
+  EXPECT_EQ(errorlevel, 0);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir_ / "node"))
+    left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"NODELIST.999"});
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.999"), "999");
+}
+
+TEST_F(FaultTest, BadCommandProcessors) {
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.MakeDir("node");
+  dir_.MakeDir("a directory");
+  dir_.WriteFile("not-executable", "#!/bin/sh\nexit 0\n");
+  dir_.WriteFile("killed", "#!/bin/sh\nkill -9 $$\n");
+  chmod((dir_ / "killed").c_str(), 0755);
+  // tovrel alone, without its command processor beside it.
+  dir_.MakeDir("alone");
+  fs::copy_file(TovrelExe(), dir_ / "alone/tovrel");
+  chmod((dir_ / "alone/tovrel").c_str(), 0755);
+
+  struct Case {
+    const char* name;
+    std::string exe;
+    std::string comspec;  // empty: unset
+    bool started = false;
+    bool set_empty = false;
+  } cases[] = {
+      {"missing file", TovrelExe(), dir_ / "nothing"},
+      {"a directory", TovrelExe(), dir_ / "a directory"},
+      {"not executable", TovrelExe(), dir_ / "not-executable"},
+      {"killed", TovrelExe(), dir_ / "killed", true},
+      {"unset, none beside tovrel", dir_ / "alone/tovrel", ""},
+      {"empty, none beside tovrel", dir_ / "alone/tovrel", "", false, true},
+  };
+  for (const Case& c : cases) {
+    // Only a command processor that was started can have copied, so only
+    // then may the purge have gone first.
+    dir_.WriteFile("node/NODELIST.100", "100", UtcSeconds(2024, 1, 1));
+    std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()}};
+    if (!c.comspec.empty()) env["COMSPEC"] = c.comspec;
+    std::vector<std::string> argv = {c.exe, "d:\\in\\nodelist.*", "d:\\node",
+                                     "-r"};
+    if (c.set_empty) argv.insert(argv.begin(), {"/usr/bin/env", "COMSPEC="});
+    if (c.comspec.empty() && !c.set_empty) env["COMSPEC"] = "";  // unsets
+    ProgramResult run = RunProgram(argv, dir_.path(), env);
+    EXPECT_EQ(run.exit_code, 4) << c.name << "\n" << run.out;
+    EXPECT_TRUE(run.out.ends_with("\nCouldn't load command processor\n"))
+        << c.name;
+    EXPECT_FALSE(dir_.Exists("node/NODELIST.282")) << c.name;
+    EXPECT_EQ(dir_.Exists("node/NODELIST.100"), !c.started) << c.name;
+  }
+}
+
+// Without /proc (a chroot, a namespace) tovrel still finds tovrel-cmd
+// beside itself, however it was started.
+TEST_F(FaultTest, CommandProcessorFoundWithoutProc) {
+  if (geteuid() != 0 || access("/usr/bin/unshare", X_OK) != 0)
+    GTEST_SKIP() << "a mount namespace of its own needs root and unshare";
+  // The sanitizers' runtime reads its options and threads from /proc.
+  if (std::getenv("ASAN_OPTIONS") != nullptr)
+    GTEST_SKIP() << "a sanitizer build needs /proc itself";
+  std::string tovrel = ReachableTovrel();
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.MakeDir("node");
+  fs::create_symlink(tovrel, dir_ / "linked");
+  struct Case {
+    const char* name;
+    std::string exe;
+    std::string cwd;
+  } cases[] = {
+      {"full path", tovrel, dir_.path()},
+      {"relative path", "./tovrel", dir_ / "bin"},
+      {"through a link", "../linked", dir_ / "node"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "node/NODELIST.282");
+    ProgramResult run = RunProgram(
+        {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh",
+         "-c",
+         "mount -t tmpfs none /proc || exit 99; [ -e /proc/self/exe ] && exit "
+         "98; exec \"$0\" \"$@\"",
+         c.exe, "d:\\in\\nodelist.*", "d:\\node"},
+        c.cwd, {{"DOSDRIVE_D", dir_.path()}, {"COMSPEC", ""}});
+    if (run.exit_code == 99) GTEST_SKIP() << "cannot mount over /proc here";
+    EXPECT_EQ(run.exit_code, 0) << c.name << "\n" << run.out << run.err;
+    EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "282") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tovrel

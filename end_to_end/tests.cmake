@@ -1,0 +1,156 @@
+include(GoogleTest)
+# Unit tests live beside the code they test; the end-to-end tests run the
+# built programs on scratch trees.
+add_executable(unit_tests
+  dos_rules/dos_name_test.cc
+  dos_rules/dos_path_test.cc
+  dos_rules/packed_time_test.cc
+  hosts/dos_view_test.cc
+  hosts/case_spellings_test.cc
+  dos_rules/match_list_test.cc
+  dos_rules/command_line_test.cc
+  dos_rules/dos_device_test.cc
+  dos_rules/copy_check_test.cc
+  dos_rules/windows_name_test.cc
+  dos_rules/search_pattern_test.cc
+  dos_rules/stamp_key_test.cc
+  command/copy_file_test.cc
+  driver/driver_test.cc
+  test_support/fake_dos_services_test.cc)
+# What the end-to-end tests share: the scenarios and their checks.
+add_library(scenarios STATIC end_to_end/scenarios.cc end_to_end/scenario_check.cc)
+tovrel_include_root(scenarios end_to_end)
+target_link_libraries(scenarios PUBLIC test_support)
+target_link_libraries(unit_tests PRIVATE driver command test_support GTest::gtest_main)
+gtest_discover_tests(unit_tests)
+
+add_executable(e2e_tests end_to_end/scenario_test.cc end_to_end/e2e_host.cc
+  end_to_end/faults_test.cc)
+target_link_libraries(e2e_tests PRIVATE scenarios GTest::gtest_main)
+add_dependencies(e2e_tests tovrel tovrel-cmd)
+gtest_discover_tests(e2e_tests TEST_PREFIX posix.
+  PROPERTIES ENVIRONMENT "TOVREL_EXE=$<TARGET_FILE:tovrel>")
+
+# The same scenarios against the Windows builds under Wine, one at a time:
+# they share the Wine prefix's drive D:. Wine's loader starts a 32-bit
+# program with its 32-bit half.
+set(TOVREL_WINDOWS_EXE "" CACHE FILEPATH "64-bit tovrel.exe to test under Wine")
+set(TOVREL_WINDOWS32_EXE "" CACHE FILEPATH "32-bit tovrel.exe to test under Wine")
+function(add_wine_scenarios prefix exe)
+  if(exe)
+    gtest_discover_tests(e2e_tests TEST_PREFIX ${prefix}.
+      PROPERTIES
+        ENVIRONMENT "TOVREL_EXE=${exe}"
+        RUN_SERIAL TRUE
+        TIMEOUT 60)
+  endif()
+endfunction()
+add_wine_scenarios(wine "${TOVREL_WINDOWS_EXE}")
+add_wine_scenarios(wine32 "${TOVREL_WINDOWS32_EXE}")
+if(TOVREL_WINDOWS_EXE)
+  set(TOVREL_WINE /usr/lib/wine/wine64 CACHE FILEPATH "Wine's loader")
+  get_filename_component(windows_dir "${TOVREL_WINDOWS_EXE}" DIRECTORY)
+  # In the prefix that the scenarios use.
+  add_test(NAME wine.HostTextTest
+    COMMAND sh -c "WINEPREFIX=\"\${WINEPREFIX:-$0/wineprefix}\" exec \"$1\" \"$0/host_text_test.exe\""
+      ${windows_dir} ${TOVREL_WINE})
+  set_tests_properties(wine.HostTextTest PROPERTIES
+    ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 60)
+endif()
+# The host services that a scenario cannot steer, in both Windows builds.
+function(add_wine_services_test prefix exe)
+  if(exe)
+    get_filename_component(dir "${exe}" DIRECTORY)
+    add_test(NAME ${prefix}.HostServicesTest
+      COMMAND sh -c "WINEPREFIX=\"\${WINEPREFIX:-$0/wineprefix}\" exec \"$1\" \"$2/host_services_test.exe\""
+        ${windows_dir} ${TOVREL_WINE} ${dir})
+    set_tests_properties(${prefix}.HostServicesTest PROPERTIES
+      ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 60)
+  endif()
+endfunction()
+# The zips' batch file for a scheduled task, run by Wine's cmd.exe.
+function(add_wine_task_test prefix exe)
+  if(exe)
+    add_test(NAME ${prefix}.task_batch
+      COMMAND sh -c "WINEPREFIX=\"\${WINEPREFIX:-$0/wineprefix}\" exec \"$1\" \"$2\" \"$3\""
+        ${windows_dir} ${CMAKE_SOURCE_DIR}/end_to_end/task_batch_test.sh
+        ${TOVREL_WINE} ${exe})
+    set_tests_properties(${prefix}.task_batch PROPERTIES
+      ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 120)
+  endif()
+endfunction()
+if(TOVREL_WINDOWS_EXE)
+  add_wine_services_test(wine "${TOVREL_WINDOWS_EXE}")
+  add_wine_services_test(wine32 "${TOVREL_WINDOWS32_EXE}")
+  add_wine_task_test(wine "${TOVREL_WINDOWS_EXE}")
+  add_wine_task_test(wine32 "${TOVREL_WINDOWS32_EXE}")
+endif()
+
+# The manual pages, and what `cmake --install` makes of this build.
+add_test(NAME man.lint
+  COMMAND end_to_end/man_lint.sh man/tovrel.1 man/tovrel-cmd.1
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME man.diagnostics
+  COMMAND end_to_end/diagnostics_test.pl ${CMAKE_SOURCE_DIR}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME install.typical_run
+  COMMAND ${CMAKE_SOURCE_DIR}/end_to_end/install_test.sh ${CMAKE_BINARY_DIR})
+
+# The same scenarios against TOVREL.COM in DOSBox, all in one DOSBox start.
+add_executable(dosbox_tests end_to_end/dosbox_test.cc)
+target_link_libraries(dosbox_tests PRIVATE scenarios GTest::gtest_main)
+set(TOVREL_DOS_COM "" CACHE FILEPATH "TOVREL.COM to test in DOSBox")
+if(TOVREL_DOS_COM)
+  add_test(NAME dos.scenarios COMMAND dosbox_tests)
+  set_tests_properties(dos.scenarios PROPERTIES
+    ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM}" TIMEOUT 180)
+  # TOVREL.COM stays within 16 KB.
+  add_test(NAME dos.size
+    COMMAND sh -c "size=$(wc -c <\"$0\") && echo $size bytes && [ $size -le 16384 ]"
+            ${TOVREL_DOS_COM})
+  # The DOS build's dos_package target puts TOVREL.ZIP beside TOVREL.COM.
+  get_filename_component(dos_build ${TOVREL_DOS_COM} DIRECTORY)
+  add_test(NAME dos.package
+    COMMAND ${CMAKE_SOURCE_DIR}/end_to_end/dos_package_test.sh
+            ${dos_build}/TOVREL.ZIP ${TOVREL_DOS_COM})
+endif()
+
+include(end_to_end/layering.cmake)
+
+# The same scenarios against TOVREL.COM on the FreeDOS kernel with FreeCOM,
+# in qemu, all in one boot, when the FreeDOS files are there. The small DOS
+# programs that the boot needs are built here with nasm.
+set(TOVREL_FREEDOS_DIR ${CMAKE_SOURCE_DIR}/end_to_end/freedos CACHE PATH
+  "FreeDOS kernel, FreeCOM and boot sector for the FreeDOS test")
+if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
+  find_program(TOVREL_NASM nasm REQUIRED)
+  find_program(TOVREL_QEMU qemu-system-i386 REQUIRED)
+  find_program(TOVREL_MCOPY mcopy REQUIRED)
+  find_program(TOVREL_MKFS_FAT mkfs.fat PATHS /sbin /usr/sbin REQUIRED)
+  find_program(TOVREL_SFDISK sfdisk PATHS /sbin /usr/sbin REQUIRED)
+  # syslinux-common's master boot record.
+  find_file(TOVREL_MBR mbr.bin PATHS /usr/lib/syslinux/mbr NO_DEFAULT_PATH
+    REQUIRED)
+  set(dos_tools ${CMAKE_BINARY_DIR}/dos_tools)
+  set(dos_tool_files)
+  foreach(tool OFF.COM SUBST.COM LOWMEM.COM)
+    string(REGEX REPLACE "\\..*" "" source ${tool})
+    string(TOLOWER ${source} source)
+    add_custom_command(OUTPUT ${dos_tools}/${tool}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dos_tools}
+      COMMAND ${TOVREL_NASM} -f bin -o ${dos_tools}/${tool}
+              ${CMAKE_SOURCE_DIR}/end_to_end/dos_tools/${source}.asm
+      DEPENDS ${CMAKE_SOURCE_DIR}/end_to_end/dos_tools/${source}.asm)
+    list(APPEND dos_tool_files ${dos_tools}/${tool})
+  endforeach()
+  add_custom_target(dos_tools ALL DEPENDS ${dos_tool_files})
+  add_executable(freedos_tests end_to_end/freedos_test.cc end_to_end/fat_disk.cc
+    end_to_end/qemu_monitor.cc)
+  target_link_libraries(freedos_tests PRIVATE scenarios GTest::gtest_main)
+  add_dependencies(freedos_tests dos_tools)
+  get_filename_component(mtools_dir ${TOVREL_MCOPY} DIRECTORY)
+  add_test(NAME freedos.scenarios COMMAND freedos_tests)
+  set_tests_properties(freedos.scenarios PROPERTIES
+    ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM};TOVREL_FREEDOS_DIR=${TOVREL_FREEDOS_DIR};TOVREL_DOS_TOOLS=${dos_tools};TOVREL_QEMU=${TOVREL_QEMU};TOVREL_MKFS_FAT=${TOVREL_MKFS_FAT};TOVREL_SFDISK=${TOVREL_SFDISK};TOVREL_MBR=${TOVREL_MBR};TOVREL_MTOOLS_DIR=${mtools_dir}"
+    TIMEOUT 900)
+endif()

@@ -1,0 +1,316 @@
+// The DOS services on DOS itself, through INT 21h: the kernel matches,
+// orders and stamps what a search finds, and COMMAND.COM does the copy.
+#include <cstdint>
+#include <string>
+
+#include "dos_rules/command_line.h"
+#include "dos_rules/copy_check.h"
+#include "dos_rules/dos_device.h"
+#include "dos_rules/dos_path.h"
+#include "dos_rules/dos_services.h"
+#include "dos_rules/refusal.h"
+#include "dos_runtime/critical_error.h"
+#include "dos_runtime/devices.h"
+#include "dos_runtime/environment.h"
+#include "dos_runtime/exec.h"
+#include "dos_runtime/find.h"
+#include "dos_runtime/int21.h"
+
+namespace tovrel {
+
+namespace {
+
+using dos::FindArea;
+using dos::Int21;
+using dos::Near;
+using dos::Registers;
+
+class DosSearch : public SearchState {
+ public:
+  FindArea area = {};
+};
+
+// A file named like a device is no file: the kernel opens the device for
+// it (and reports devices in a search of their own names).
+bool IsDevice(std::string_view path) {
+  char name[8];
+  return DeviceName(path, name) &&
+         (IsStandardDevice(name) || dos::IsInstalledDevice(name));
+}
+
+// The next entry that is not a device; 0 or the DOS error.
+uint16_t SkipDevices(uint16_t error, FindArea* area) {
+  while (error == 0 && IsDevice(area->name)) error = dos::FindNextFile(area);
+  return error;
+}
+
+void Fill(const FindArea& area, FindRecord* record) {
+  record->time = area.time;
+  record->date = area.date;
+  size_t i = 0;
+  for (; i < kMaxDosName && area.name[i] != '\0'; ++i)
+    record->name[i] = area.name[i];
+  record->name[i] = '\0';
+}
+
+// Get attributes (43h): false when nothing is there.
+bool GetAttributes(const std::string& path, uint16_t* attributes) {
+  Registers r;
+  r.ax = 0x4300;
+  r.dx = Near(path.c_str());
+  Int21(&r);
+  *attributes = r.cx;
+  return !r.carry;
+}
+
+constexpr uint16_t kReadOnly = 0x01;
+constexpr uint16_t kHiddenOrSystem = 0x06;
+constexpr uint16_t kVolumeOrDirectory = 0x18;
+constexpr int kDirectories = 0x10;
+
+bool IsFullPath(std::string_view path) {
+  return HasDrivePrefix(path) && path.size() >= 3 && IsDosSeparator(path[2]);
+}
+
+FileState StateOf(const std::string& path) {
+  FindArea area = {};
+  FileState state;
+  if (dos::FindFirstFile(path.c_str(), 0, &area) != 0) return state;
+  state = {true, area.date, area.time, area.size};
+  return state;
+}
+
+class DosHostServices : public DosServices {
+ public:
+  Found FindFirst(std::string_view mask, int attributes,
+                  FindRecord* record) override {
+    record->search.reset();
+    auto search = std::make_unique<DosSearch>();
+    std::string path(mask);
+    dos::TakeCriticalError();
+    uint16_t error =
+        SkipDevices(dos::FindFirstFile(path.c_str(), attributes, &search->area),
+                    &search->area);
+    if (error != 0) {
+      // Anything but "nothing there" (a drive without a disk, a failed
+      // read) says nothing of what the directory holds.
+      bool none = !dos::TakeCriticalError() &&
+                  (error == dos::kFileNotFound || error == dos::kPathNotFound ||
+                   error == dos::kNoMoreFiles);
+      return none ? Found::kNone : Found::kDenied;
+    }
+    Fill(search->area, record);
+    record->search = std::move(search);
+    return Found::kMatch;
+  }
+
+  bool FindNext(FindRecord* record) override {
+    auto* search = static_cast<DosSearch*>(record->search.get());
+    if (search == nullptr ||
+        SkipDevices(dos::FindNextFile(&search->area), &search->area) != 0)
+      return false;
+    Fill(search->area, record);
+    return true;
+  }
+
+  bool Delete(std::string_view path) override {
+    std::string text(path);
+    Registers r;
+    r.ax = 0x4100;
+    r.dx = Near(text.c_str());
+    Int21(&r);
+    return !r.carry;
+  }
+
+  bool CurrentDirectory(char drive, std::string* out) override {
+    Registers r;
+    if (drive == 0) {
+      r.ax = 0x1900;
+      Int21(&r);
+      drive = static_cast<char>('A' + (r.ax & 0xFF));
+      r = {};
+    } else if (drive >= 'A' && drive <= 'Z') {
+      r.dx = static_cast<uint16_t>(drive - 'A' + 1);
+    } else {
+      return false;
+    }
+    char path[64] = {};
+    r.ax = 0x4700;
+    r.si = Near(path);
+    Int21(&r);
+    if (r.carry) return false;
+    out->assign({drive, ':', '\\'});
+    out->append(path);
+    return true;
+  }
+
+  bool PrepareCommandProcessor(const CopyCommand& command,
+                               std::string* why) override {
+    // COMMAND.COM knows no quotes: a blank would split a path, and these
+    // are redirection, concatenation or separators to it; FreeCOM expands
+    // "%" even in a /C command. No DOS name holds any of them, nor "[",
+    // "]" or a wildcard (DOSBox shows such host names as they are).
+    static constexpr QuoteRule kRule = {"\" <>|+,;=%[]?*", true, false};
+    std::string handed;
+    if (!PrepareCopyCommand(command, kRule, &handed, why)) return false;
+    // The kernel must find the source by the name its search gave: DOSBox
+    // lists host names that it cannot open (bytes above 127 among them).
+    if (!StateOf(command.source).exists) {
+      *why = WhyCannotBePassed(command.source);
+      return false;
+    }
+    // The source is a found name, never a device's.
+    const std::string& destination = command.destination;
+    if (IsDevice(destination)) {
+      *why = WhyDevice(destination);
+      return false;
+    }
+    // The copy goes into an existing directory or over an existing file;
+    // into nothing it would make a file of the directory's name. A file
+    // typed as a directory ("D:\NODE\.") is none: the check looked inside
+    // it, and the copy would write over it unchecked.
+    target_ = command.target;
+    uint16_t attributes;
+    FindArea area;
+    uint16_t error = dos::FindFirstFile(
+        JoinInDirectory(destination, "*.*").c_str(), kDirectories, &area);
+    if (error == dos::kPathNotFound) {
+      if (!GetAttributes(destination, &attributes) ||
+          (attributes & kVolumeOrDirectory) != 0 ||
+          TypedAsDirectory(destination)) {
+        *why = WhyNoDirectory(destination);
+        return false;
+      }
+      target_ = destination;
+    }
+    // What the copy would write over must be a plain file it may replace,
+    // and one the check could see: else the purge would go before a copy
+    // that fails, or one over a file that may be the newer.
+    if (GetAttributes(target_, &attributes)) {
+      if ((attributes & kVolumeOrDirectory) != 0) {
+        *why = WhyNotAFile(target_);
+        return false;
+      }
+      if ((attributes & kHiddenOrSystem) != 0) {
+        *why = WhyHidden(target_);
+        return false;
+      }
+      if ((attributes & kReadOnly) != 0) {
+        *why = WhyReadOnly(target_);
+        return false;
+      }
+    }
+    // "/" separates for the kernel but starts a switch for COMMAND.COM.
+    for (char& c : handed)
+      if (c == '/') c = '\\';
+
+    Registers r;
+    r.ax = 0x3700;  // the switch character, "/" unless changed
+    Int21(&r);
+    char switch_char = (r.ax & 0xFF) == 0 ? static_cast<char>(r.dx) : '/';
+    // EXEC takes the tail behind its length, closed by a carriage return.
+    tail_ = {'\0', switch_char, 'C', ' '};
+    tail_ += handed;
+    size_t size = tail_.size() - 1;
+    if (size > kMaxCommandTail) {
+      *why = WhyTooLong();
+      return false;
+    }
+    tail_[0] = static_cast<char>(size);
+    tail_ += '\r';
+    source_ = command.source;
+    return FindCommandProcessor(why);
+  }
+
+  int RunCommandProcessor() override {
+    // COMMAND.COM reports 0 for a copy that went wrong all the same: the
+    // target is looked at afterwards against what it was just before.
+    source_before_ = StateOf(source_);
+    target_before_ = StateOf(target_);
+    return dos::RunChild(program_.c_str(), tail_.c_str());
+  }
+
+  bool CopyArrived(std::string_view* target) override {
+    *target = target_;
+    FileState now = StateOf(target_);
+    if (CopyArrivedAt(source_before_, target_before_, now)) return true;
+    // DOSBox's COPY reports 0 for a copy that a full disk cut short.
+    if (CutShort(source_before_, target_before_, now)) Delete(target_);
+    return false;
+  }
+
+  void Print(std::string_view text) override {
+    char out[128];
+    size_t n = 0;
+    for (char c : text) {
+      if (n + 2 > sizeof out) {
+        dos::WriteOut(out, n);
+        n = 0;
+      }
+      if (c == '\n') out[n++] = '\r';
+      out[n++] = c;
+    }
+    if (n > 0) dos::WriteOut(out, n);
+  }
+
+  // Every Print goes out at once.
+  void Flush() override {}
+
+ private:
+  // A file that EXEC can load: not a directory, a volume label, a device
+  // or a wildcard, which get attributes would take as well.
+  bool IsProgram(const std::string& path) {
+    uint16_t attributes;
+    return path.find_first_of("?*") == std::string::npos && !IsDevice(path) &&
+           GetAttributes(path, &attributes) &&
+           (attributes & kVolumeOrDirectory) == 0;
+  }
+
+  // COMSPEC, a full path; else COMMAND.COM along PATH. Never the working
+  // directory, which may hold a program from anywhere.
+  bool FindCommandProcessor(std::string* why) {
+    if (dos::GetEnvironment("COMSPEC", &program_) && !program_.empty()) {
+      if (!IsFullPath(program_)) {
+        *why = WhyNoCommandProcessor();
+        return false;
+      }
+      uint16_t attributes;
+      if (!IsProgram(program_)) {
+        *why = GetAttributes(program_, &attributes) ? WhyNotAProgram(program_)
+                                                    : WhyNoCommandProcessor();
+        return false;
+      }
+      return true;
+    }
+    std::string path;
+    if (dos::GetEnvironment("PATH", &path)) {
+      size_t start = 0;
+      while (start <= path.size()) {
+        size_t end = path.find(';', start);
+        if (end == std::string::npos) end = path.size();
+        std::string_view dir(path.data() + start, end - start);
+        start = end + 1;
+        if (!IsFullPath(dir)) continue;
+        program_ = JoinPath(dir, "COMMAND.COM");
+        if (IsProgram(program_)) return true;
+      }
+    }
+    *why = WhyNoCommandProcessor();
+    return false;
+  }
+
+  std::string program_;
+  std::string tail_;
+  std::string source_;
+  std::string target_;
+  FileState source_before_;
+  FileState target_before_;
+};
+
+}  // namespace
+
+std::unique_ptr<DosServices> MakeHostServices() {
+  return std::make_unique<DosHostServices>();
+}
+
+}  // namespace tovrel

@@ -1,0 +1,446 @@
+// The DOS services on a POSIX host, through the DOS view of its file system.
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/auxv.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "dos_rules/command_line.h"
+#include "dos_rules/dos_path.h"
+#include "dos_rules/dos_services.h"
+#include "dos_rules/free_space.h"
+#include "dos_rules/match_list.h"
+#include "dos_rules/refusal.h"
+#include "hosts/case_spellings.h"
+#include "hosts/dos_view.h"
+
+extern char** environ;
+
+namespace tovrel {
+
+namespace {
+
+// The matches of one search, gathered in one pass. The directory stays open
+// while they are handed out, so that each is stat'ed, and deleted, where
+// the search found it.
+class PosixSearch : public SearchState {
+ public:
+  PosixSearch(std::string_view dir_text, PosixSearch** live)
+      : dir_text_(dir_text), live_(live) {
+    *live_ = this;
+  }
+  ~PosixSearch() override {
+    if (dir_ != nullptr)
+      closedir(dir_);
+    else if (fd_ >= 0)
+      close(fd_);
+    if (*live_ == this) *live_ = nullptr;
+  }
+
+  Found Open(const std::string& host_dir, std::string_view pattern_text,
+             const DosTemplate& pattern, bool newest_only) {
+    fd_ = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return errno == EACCES ? Found::kDenied : Found::kNone;
+    stamped_ = newest_only;
+    matches_ = MatchList(newest_only);
+    // A name without wildcards (the destination check's) matches only its
+    // own spellings.
+    struct stat st;
+    if (IsValidDosName(pattern_text) && fstat(fd_, &st) == 0 &&
+        SpellingsCheaperThanRead(pattern_text, int64_t(st.st_size)) &&
+        LookUpSpellings(pattern_text)) {
+      matches_.Sort();
+      return Found::kMatch;
+    }
+    matches_ = MatchList(newest_only);
+    dir_ = fdopendir(fd_);
+    if (dir_ == nullptr) return Found::kNone;
+    while (struct dirent* entry = readdir(dir_)) {
+      // Directories, FIFOs, sockets and devices never match; leaving them
+      // out here also spares them a stat.
+      switch (entry->d_type) {
+        case DT_REG:
+        case DT_LNK:
+        case DT_UNKNOWN:
+          break;
+        default:
+          continue;
+      }
+      // The template first: it turns away most names of a large directory
+      // soonest. Names beginning with a dot, hidden, are no 8.3 names.
+      std::string_view name = entry->d_name;
+      if (!pattern.Matches(name) || !IsValidDosName(name)) continue;
+      if (!newest_only) {
+        matches_.Add(name);
+      } else if (fstatat(fd_, entry->d_name, &st, 0) == 0 &&
+                 S_ISREG(st.st_mode)) {
+        matches_.Add(name, PackUtc(st.st_mtim.tv_sec));
+      }
+    }
+    matches_.Sort();
+    return Found::kMatch;
+  }
+
+  bool Next(FindRecord* record) {
+    while ((last_ = matches_.Next()) != nullptr) {
+      PackedTime stamp = last_->stamp;
+      if (!stamped_) {
+        struct stat st;
+        if (fstatat(fd_, last_->name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+          continue;
+        stamp = PackUtc(st.st_mtim.tv_sec);
+        last_mode_ = st.st_mode;
+      }
+      record->date = stamp.date;
+      record->time = stamp.time;
+      static_assert(sizeof record->name == sizeof last_->name);
+      std::copy(std::begin(last_->name), std::end(last_->name), record->name);
+      return true;
+    }
+    return false;
+  }
+
+  // Whether `path` names the match last handed out, in this search's
+  // directory as the mask typed it.
+  bool HandedOut(std::string_view path) const {
+    std::string_view dir, name;
+    SplitSearchMask(path, &dir, &name);
+    return last_ != nullptr && !stamped_ && dir == dir_text_ &&
+           name == last_->name;
+  }
+
+  // Deletes the match last handed out, as stat'ed then.
+  bool DeleteHandedOut() {
+    // No write bit at all is DOS's read-only attribute.
+    if (S_ISDIR(last_mode_) || (last_mode_ & 0222) == 0) return false;
+    return unlinkat(fd_, last_->name, 0) == 0;
+  }
+
+ private:
+  // Each spelling of the name looked up on its own. False when two
+  // spellings find one file: a file system that ignores case, whose own
+  // spelling only a read shows (or hard-linked twins, which a read sorts
+  // out too).
+  bool LookUpSpellings(std::string_view name) {
+    bool one_file = true;
+    uint64_t dev = 0, ino = 0;
+    bool any = false;
+    ForEachSpelling(name, [&](const std::string& spelling) {
+      struct stat st;
+      if (fstatat(fd_, spelling.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode))
+        return true;
+      if (any && uint64_t(st.st_dev) == dev && uint64_t(st.st_ino) == ino) {
+        one_file = false;
+        return false;
+      }
+      any = true;
+      dev = uint64_t(st.st_dev);
+      ino = uint64_t(st.st_ino);
+      matches_.Add(spelling, PackUtc(st.st_mtim.tv_sec));
+      return true;
+    });
+    return one_file;
+  }
+
+  std::string dir_text_;  // the directory part of the mask
+  PosixSearch** live_;
+  int fd_ = -1;
+  DIR* dir_ = nullptr;  // owns fd_ once the directory is read
+  bool stamped_ = false;
+  MatchList matches_;
+  const MatchEntry* last_ = nullptr;
+  mode_t last_mode_ = 0;
+};
+
+bool IsProgram(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
+}
+
+bool SameState(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino &&
+         a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+bool SameStamp(const struct stat& a, const struct stat& b) {
+  PackedTime pa = PackUtc(a.st_mtim.tv_sec), pb = PackUtc(b.st_mtim.tv_sec);
+  return pa.date == pb.date && pa.time == pb.time;
+}
+
+class PosixServices : public DosServices {
+ public:
+  explicit PosixServices(DosView view) : view_(std::move(view)) {}
+
+  Found FindFirst(std::string_view mask, int attributes,
+                  FindRecord* record) override {
+    record->search.reset();
+    if (attributes != 0) return Found::kNone;
+    std::string_view dir, pattern_text;
+    SplitSearchMask(mask, &dir, &pattern_text);
+    DosTemplate pattern;
+    std::string host_dir;
+    if (!pattern.Parse(pattern_text) ||
+        !view_.Resolve(dir, DosView::Last::kMustExist, &host_dir))
+      return Found::kNone;
+    auto search = std::make_unique<PosixSearch>(dir, &live_search_);
+    Found opened =
+        search->Open(host_dir, pattern_text, pattern, record->newest_only);
+    if (opened != Found::kMatch) return opened;
+    record->search = std::move(search);
+    return FindNext(record) ? Found::kMatch : Found::kNone;
+  }
+
+  bool FindNext(FindRecord* record) override {
+    auto* search = static_cast<PosixSearch*>(record->search.get());
+    return search != nullptr && search->Next(record);
+  }
+
+  bool Delete(std::string_view path) override {
+    // The purge deletes what its search just found: through the directory
+    // that search has open, with no path to resolve again.
+    if (live_search_ != nullptr && live_search_->HandedOut(path))
+      return live_search_->DeleteHandedOut();
+    std::string host;
+    struct stat st;
+    if (!view_.Resolve(path, DosView::Last::kMustExist, &host) ||
+        stat(host.c_str(), &st) != 0)
+      return false;
+    if (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0) return false;
+    return unlink(host.c_str()) == 0;
+  }
+
+  bool CurrentDirectory(char drive, std::string* out) override {
+    return view_.CurrentDirectory(drive, out);
+  }
+
+  bool PrepareCommandProcessor(const CopyCommand& command,
+                               std::string* why) override {
+    // No shell reads the command, so only the quotes that group a path
+    // with blanks into one word need care.
+    static constexpr QuoteRule kRule = {"\"", false, false};
+    return PrepareCopyCommand(command, kRule, &handed_, why) &&
+           FindCommandProcessor(why) && VetDestination(command, why) &&
+           HasRoom(command, why);
+  }
+
+  int RunCommandProcessor() override {
+    char switch_c[] = "/c";
+    char* argv[] = {program_.data(), switch_c, handed_.data(), nullptr};
+    // tovrel itself ignores SIGPIPE; the command processor starts with the
+    // usual dispositions.
+    posix_spawnattr_t attributes;
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid;
+    int spawned = posix_spawn(&pid, program_.c_str(), nullptr, &attributes,
+                              argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) return -1;
+    int status;
+    while (waitpid(pid, &status, 0) < 0) {
+      if (errno != EINTR) return -1;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+  }
+
+  // tovrel-cmd reports a failed copy itself, and what it reports is what
+  // counts: another run's purge may take its copy away at once. COMSPEC may
+  // name another program: then the target must be a file of the source's
+  // size that was not there before, has changed, or carries the source's
+  // stamp.
+  bool CopyArrived(std::string_view* target) override {
+    *target = shown_target_;
+    if (bundled_) return true;
+    struct stat now, source;
+    if (stat(target_.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) return false;
+    bool known = !source_.empty() && stat(source_.c_str(), &source) == 0;
+    if (known && now.st_size != source.st_size) return false;
+    return !had_target_ || !SameState(now, target_before_) ||
+           (known && SameStamp(now, source));
+  }
+
+  void Print(std::string_view text) override {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+
+  void Flush() override { std::fflush(stdout); }
+
+ private:
+  bool FindCommandProcessor(std::string* why) {
+    const char* comspec = std::getenv("COMSPEC");
+    bundled_ = false;
+    if (comspec != nullptr && *comspec != '\0') {
+      // Only a full path: a bare name would be looked for in the working
+      // directory, which may receive files from anywhere.
+      program_ = comspec;
+      if (comspec[0] != '/') {
+        *why = WhyNotFullPath(program_);
+        return false;
+      }
+      if (!IsProgram(program_)) {
+        *why = WhyNotAProgram(program_);
+        return false;
+      }
+      return true;
+    }
+    if (!BundledCommandProcessor(&program_) || !IsProgram(program_)) {
+      *why = WhyNoCommandProcessor();
+      return false;
+    }
+    bundled_ = true;
+    return true;
+  }
+
+  // The destination must be an existing directory, or an existing file
+  // that the copy replaces; the file the copy makes must be a file.
+  bool VetDestination(const CopyCommand& command, std::string* why) {
+    const std::string& destination = command.destination;
+    std::string host;
+    struct stat st;
+    if (!view_.Resolve(destination, DosView::Last::kMustExist, &host) ||
+        stat(host.c_str(), &st) != 0) {
+      *why = view_.LacksCurrentDirectory(destination)
+                 ? WhyNoDosCurrentDirectory()
+                 : WhyNoDirectory(destination);
+      return false;
+    }
+    std::string& shown = shown_target_;
+    shown = command.target;
+    if (S_ISDIR(st.st_mode)) {
+      if (!view_.Resolve(command.target, DosView::Last::kMayBeMissing,
+                         &target_)) {
+        *why = WhyNoDirectory(destination);
+        return false;
+      }
+    } else if (TypedAsDirectory(destination)) {
+      *why = WhyNoDirectory(destination);
+      return false;
+    } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+      *why = WhyDevice(destination);
+      return false;
+    } else {
+      target_ = host;
+      shown = destination;
+    }
+    // Beyond the host's limit no call can name the target, and the copy
+    // would fail after the purge.
+    if (target_.size() >= PATH_MAX) {
+      *why = WhyPathTooLong(shown);
+      return false;
+    }
+    had_target_ = stat(target_.c_str(), &target_before_) == 0;
+    if (had_target_ && !S_ISREG(target_before_.st_mode)) {
+      *why = S_ISCHR(target_before_.st_mode) || S_ISBLK(target_before_.st_mode)
+                 ? WhyDevice(shown)
+                 : WhyNotAFile(shown);
+      return false;
+    }
+    // No write bit at all is DOS's read-only attribute: the purge would
+    // keep the file and delete the rest for a copy that cannot replace it.
+    if (had_target_ && (target_before_.st_mode & 0222) == 0) {
+      *why = WhyReadOnly(shown);
+      return false;
+    }
+    if (!view_.Resolve(command.source, DosView::Last::kMustExist, &source_)) {
+      source_.clear();
+    } else if (access(source_.c_str(), R_OK) != 0) {
+      // The scan stats what it may not read: the copy would fail after the
+      // purge.
+      *why = WhyUnreadable(command.source);
+      return false;
+    }
+    return true;
+  }
+
+  // tovrel-cmd writes the whole copy beside the target before the target
+  // goes, while another program may write over it in place. What cannot be
+  // told (a source gone, a file system that will not say, or says it has no
+  // blocks at all, as some virtual ones do) has room.
+  bool HasRoom(const CopyCommand& command, std::string* why) {
+    struct stat source;
+    struct statvfs fs;
+    std::string dir = target_.substr(0, target_.rfind('/') + 1);
+    if (source_.empty() || stat(source_.c_str(), &source) != 0 ||
+        statvfs(dir.c_str(), &fs) != 0 || fs.f_blocks == 0)
+      return true;
+    // Root may fill the blocks kept for it too.
+    uint64_t free =
+        uint64_t(geteuid() == 0 ? fs.f_bfree : fs.f_bavail) * fs.f_frsize;
+    std::optional<uint64_t> in_place;
+    if (had_target_ && !bundled_) in_place = uint64_t(target_before_.st_size);
+    auto size_of = [this](const std::string& path, uint64_t* size) {
+      std::string host;
+      struct stat st;
+      if (!view_.Resolve(path, DosView::Last::kMustExist, &host) ||
+          stat(host.c_str(), &st) != 0)
+        return false;
+      *size = uint64_t(st.st_size);
+      return true;
+    };
+    return CopyFits(this, command, uint64_t(source.st_size), free, in_place,
+                    size_of, why);
+  }
+
+  // Installed beside the running program, in the build tree as after
+  // installation.
+  static bool BundledCommandProcessor(std::string* path) {
+    std::string exe;
+    char self[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+      exe.assign(self, size_t(n));
+    } else {
+      // Without /proc (a chroot, a namespace): the path the program was
+      // started by, resolved against the working directory as the kernel
+      // resolved it; tovrel never changes its working directory.
+      const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+      char* real = started != nullptr ? realpath(started, nullptr) : nullptr;
+      if (real == nullptr) return false;
+      exe = real;
+      std::free(real);
+    }
+    *path = exe.substr(0, exe.rfind('/') + 1) + "tovrel-cmd";
+    return true;
+  }
+
+  DosView view_;
+  PosixSearch* live_search_ = nullptr;
+  std::string program_;
+  std::string handed_;
+  std::string target_;  // host path of the file the copy makes or replaces
+  std::string shown_target_;  // the same as the run shows it
+  std::string source_;        // host path of the source, when it resolves
+  bool had_target_ = false;
+  struct stat target_before_ = {};
+  bool bundled_ = false;  // tovrel-cmd, not a program that COMSPEC names
+};
+
+}  // namespace
+
+std::unique_ptr<DosServices> MakeHostServices() {
+  // A reader that goes away must not stop a run half-way through its purge:
+  // a failed write to standard output is not looked at.
+  signal(SIGPIPE, SIG_IGN);
+  return std::make_unique<PosixServices>(DosView::FromEnvironment());
+}
+
+}  // namespace tovrel

@@ -1,0 +1,274 @@
+#include "test_support/fake_dos_services.h"
+
+#include <stdexcept>
+
+#include "dos_rules/dos_name.h"
+#include "dos_rules/dos_path.h"
+
+namespace tovrel {
+
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  DosUpperInPlace(&upper);
+  return upper;
+}
+
+std::string DirPath(char drive, const std::vector<std::string>& parts) {
+  std::string path = {drive, ':', '\\'};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) path += '\\';
+    path += parts[i];
+  }
+  return path;
+}
+
+// The matches of one search, taken when it begins.
+class FakeSearch : public SearchState {
+ public:
+  struct Match {
+    std::string name;
+    PackedTime stamp;
+  };
+  std::vector<Match> matches;
+  size_t next = 0;
+};
+
+bool FillNext(FindRecord* record) {
+  auto* search = static_cast<FakeSearch*>(record->search.get());
+  if (search == nullptr || search->next == search->matches.size()) return false;
+  const FakeSearch::Match& match = search->matches[search->next++];
+  record->date = match.stamp.date;
+  record->time = match.stamp.time;
+  std::string_view name = match.name;
+  name.copy(record->name, kMaxDosName);
+  record->name[name.size()] = '\0';
+  return true;
+}
+
+}  // namespace
+
+PackedTime DosStamp(int year, int month, int day, int hour, int minute,
+                    int second) {
+  PackedTime stamp;
+  stamp.date = uint16_t((year - 1980) << 9 | month << 5 | day);
+  stamp.time = uint16_t(hour << 11 | minute << 5 | second / 2);
+  return stamp;
+}
+
+FakeDosServices::FakeDosServices() {
+  for (char drive = 'A'; drive <= 'Z'; ++drive) current_dirs_[drive] = {};
+  dirs_[DirPath('C', {})];
+}
+
+bool FakeDosServices::Locate(std::string_view path, std::string* dir,
+                             std::string* name) const {
+  char drive = current_drive_;
+  if (HasDrivePrefix(path)) {
+    drive = DosUpper(path[0]);
+    if (drive < 'A' || drive > 'Z') return false;
+    path.remove_prefix(2);
+  }
+  std::vector<std::string> parts;
+  if (!path.empty() && IsDosSeparator(path[0]))
+    path.remove_prefix(1);
+  else
+    parts = current_dirs_.at(drive);
+  while (true) {
+    size_t cut = 0;
+    while (cut < path.size() && !IsDosSeparator(path[cut])) ++cut;
+    std::string part = Upper(path.substr(0, cut));
+    if (cut == path.size()) {
+      *dir = DirPath(drive, parts);
+      *name = part;
+      return true;
+    }
+    path.remove_prefix(cut + 1);
+    if (part.empty()) return false;
+    if (part == "..") {
+      if (parts.empty()) return false;
+      parts.pop_back();
+    } else if (part != ".") {
+      parts.push_back(part);
+    }
+  }
+}
+
+void FakeDosServices::MakeDirs(const std::string& dir) {
+  // "D:\A\B" makes "D:\", "D:\A" and "D:\A\B".
+  dirs_[dir.substr(0, 3)];
+  for (size_t i = 3; i <= dir.size(); ++i) {
+    if (i == dir.size() || dir[i] == '\\') dirs_[dir.substr(0, i)];
+  }
+}
+
+void FakeDosServices::AddFile(std::string_view path, PackedTime stamp) {
+  std::string dir, name;
+  if (!HasDrivePrefix(path) || !Locate(path, &dir, &name) ||
+      !IsValidDosName(name))
+    throw std::invalid_argument("not a full DOS file path: " +
+                                std::string(path));
+  MakeDirs(dir);
+  if (File* file = FindFile(path)) {
+    file->stamp = stamp;
+    return;
+  }
+  dirs_[dir].files.push_back({name, stamp});
+}
+
+std::string FakeDosServices::AddDir(std::string_view path) {
+  std::string dir, name;
+  if (!HasDrivePrefix(path) || !Locate(path, &dir, &name))
+    throw std::invalid_argument("not a full DOS path: " + std::string(path));
+  std::string full = name.empty() ? dir : JoinPath(dir, name);
+  MakeDirs(full);
+  return full;
+}
+
+void FakeDosServices::SetCurrentDirectory(std::string_view path) {
+  std::string full = AddDir(path);
+  current_drive_ = full[0];
+  std::vector<std::string>& parts = current_dirs_[current_drive_];
+  parts.clear();
+  for (size_t i = 3; i < full.size();) {
+    size_t cut = full.find('\\', i);
+    if (cut == std::string::npos) cut = full.size();
+    parts.push_back(full.substr(i, cut - i));
+    i = cut + 1;
+  }
+}
+
+void FakeDosServices::Deny(std::string_view path) {
+  dirs_[AddDir(path)].denied = true;
+}
+
+void FakeDosServices::Protect(std::string_view path) {
+  File* file = FindFile(path);
+  if (file == nullptr)
+    throw std::invalid_argument("no such file: " + std::string(path));
+  file->protect = true;
+}
+
+FakeDosServices::File* FakeDosServices::FindFile(std::string_view path) {
+  const FakeDosServices* self = this;
+  return const_cast<File*>(self->FindFile(path));
+}
+
+const FakeDosServices::File* FakeDosServices::FindFile(
+    std::string_view path) const {
+  std::string dir, name;
+  if (!Locate(path, &dir, &name)) return nullptr;
+  auto it = dirs_.find(dir);
+  if (it == dirs_.end()) return nullptr;
+  for (const File& file : it->second.files) {
+    if (DosEqualNoCase(file.name, name)) return &file;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> FakeDosServices::Files() const {
+  std::vector<std::string> files;
+  for (const auto& [dir, contents] : dirs_) {
+    for (const File& file : contents.files)
+      files.push_back(JoinPath(dir, file.name));
+  }
+  return files;
+}
+
+std::optional<PackedTime> FakeDosServices::StampOf(
+    std::string_view path) const {
+  const File* file = FindFile(path);
+  if (file == nullptr) return std::nullopt;
+  return file->stamp;
+}
+
+Found FakeDosServices::FindFirst(std::string_view mask, int attributes,
+                                 FindRecord* record) {
+  log_.push_back("FindFirst " + std::string(mask));
+  record->search.reset();
+  std::string dir, pattern_text;
+  DosTemplate pattern;
+  if (attributes != 0 || !Locate(mask, &dir, &pattern_text) ||
+      !pattern.Parse(pattern_text))
+    return Found::kNone;
+  auto it = dirs_.find(dir);
+  if (it == dirs_.end()) return Found::kNone;
+  if (it->second.denied) return Found::kDenied;
+  auto search = std::make_unique<FakeSearch>();
+  for (const File& file : it->second.files) {
+    if (pattern.Matches(file.name))
+      search->matches.push_back({file.name, file.stamp});
+  }
+  record->search = std::move(search);
+  return FillNext(record) ? Found::kMatch : Found::kNone;
+}
+
+bool FakeDosServices::FindNext(FindRecord* record) { return FillNext(record); }
+
+bool FakeDosServices::Delete(std::string_view path) {
+  log_.push_back("Delete " + std::string(path));
+  std::string dir, name;
+  const File* file = FindFile(path);
+  if (file == nullptr || file->protect) return false;
+  Locate(path, &dir, &name);
+  std::vector<File>& files = dirs_[dir].files;
+  files.erase(files.begin() + (file - files.data()));
+  return true;
+}
+
+bool FakeDosServices::CurrentDirectory(char drive, std::string* out) {
+  log_.push_back(drive == 0 ? "CurrentDirectory"
+                            : std::string("CurrentDirectory ") + drive);
+  if (drive == 0) drive = current_drive_;
+  if (!current_directory_known || drive < 'A' || drive > 'Z') return false;
+  *out = DirPath(drive, current_dirs_.at(drive));
+  return true;
+}
+
+bool FakeDosServices::PrepareCommandProcessor(const CopyCommand& command,
+                                              std::string* why) {
+  log_.push_back("Prepare " + command.text + ", target " + command.target);
+  prepared_ = command;
+  ready_ = refusal.empty();
+  if (!ready_) *why = refusal;
+  return ready_;
+}
+
+int FakeDosServices::RunCommandProcessor() {
+  log_.push_back("Run");
+  if (!ready_) misuse_.push_back("run without a prepared command");
+  if (flushed_ != screen_.size())
+    misuse_.push_back("run with output not flushed");
+  last_status_ = status;
+  arrived_ = false;
+  if (!ready_ || status != 0 || !copy_arrives) return status;
+  // The copy as a command processor makes it: the source's stamp on the
+  // target, in a directory that must be there.
+  const File* source = FindFile(prepared_->source);
+  std::string dir, name;
+  if (source == nullptr || !Locate(prepared_->target, &dir, &name) ||
+      dirs_.count(dir) == 0 || !IsValidDosName(name))
+    return status;
+  PackedTime stamp = source->stamp;
+  if (File* target = FindFile(prepared_->target))
+    target->stamp = stamp;
+  else
+    dirs_[dir].files.push_back({name, stamp});
+  arrived_ = true;
+  return status;
+}
+
+bool FakeDosServices::CopyArrived(std::string_view* target) {
+  log_.push_back("CopyArrived");
+  if (prepared_) *target = prepared_->target;
+  if (last_status_ != 0)
+    misuse_.push_back("arrival asked after a status other than 0");
+  return arrived_;
+}
+
+void FakeDosServices::Print(std::string_view text) { screen_ += text; }
+
+void FakeDosServices::Flush() { flushed_ = screen_.size(); }
+
+}  // namespace tovrel
