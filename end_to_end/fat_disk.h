@@ -3,6 +3,7 @@
 #ifndef TOVREL_END_TO_END_FAT_DISK_H_
 #define TOVREL_END_TO_END_FAT_DISK_H_
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
