@@ -511,14 +511,22 @@ TEST_F(FaultTest, BadCommandProcessors) {
   }
 }
 
+// AddressSanitizer's runtime reads its options and threads from /proc, so
+// a build with it has no test that takes /proc away.
+#if defined(__SANITIZE_ADDRESS__)
+#define TOVREL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOVREL_ASAN 1
+#endif
+#endif
+
+#ifndef TOVREL_ASAN
 // Without /proc (a chroot, a namespace) tovrel still finds tovrel-cmd
 // beside itself, however it was started.
 TEST_F(FaultTest, CommandProcessorFoundWithoutProc) {
   if (geteuid() != 0 || access("/usr/bin/unshare", X_OK) != 0)
     GTEST_SKIP() << "a mount namespace of its own needs root and unshare";
-  // The sanitizers' runtime reads its options and threads from /proc.
-  if (std::getenv("ASAN_OPTIONS") != nullptr)
-    GTEST_SKIP() << "a sanitizer build needs /proc itself";
   std::string tovrel = ReachableTovrel();
   dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
   dir_.MakeDir("node");
@@ -546,6 +554,7 @@ TEST_F(FaultTest, CommandProcessorFoundWithoutProc) {
     EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "282") << c.name;
   }
 }
+#endif
 
 }  // namespace
 }  // namespace tovrel

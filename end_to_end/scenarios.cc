@@ -13,6 +13,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "end_to_end/dos_batch.h"
 #include "test_support/scratch_dir.h"
 
 namespace tovrel {
@@ -51,10 +52,8 @@ std::vector<Scenario> Scenarios() {
       "DESTDIR1/DESTDIR2/DESTDIR3/DESTDIR4/DESTDIR5/DEST012.9";
   const std::string dest124 =
       "DESTDIR1/DESTDIR2/DESTDIR3/DESTDIR4/DESTDIR5/DEST012.99";
-  auto dos_path = [](std::string path) {
-    for (char& c : path)
-      if (c == '/') c = '\\';
-    return "D:\\" + path;
+  auto dos_path = [](const std::string& path) {
+    return "D:\\" + DosPath(path);
   };
   const std::string dos_src = dos_path(long_src);
   const std::string dos_src282 = dos_src + "\\NODELIST.282";
@@ -1710,6 +1709,13 @@ std::vector<Scenario> Scenarios() {
        .env = {{"COMSPEC", ""}, {"PATH", "D:\\BIN"}},
        .hosts = kDosOnly},
   };
+}
+
+std::vector<Scenario> ScenariosFor(int host) {
+  std::vector<Scenario> rows;
+  for (Scenario& s : Scenarios())
+    if (s.hosts & host) rows.push_back(std::move(s));
+  return rows;
 }
 
 void MakeEntry(const ScratchDir& dir, const Entry& e) {
