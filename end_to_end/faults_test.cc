@@ -17,6 +17,7 @@
 #include <random>
 #include <thread>
 
+#include "test_support/refusal_lines.h"
 #include "test_support/run_program.h"
 #include "test_support/scratch_dir.h"
 #include "test_support/screen_lines.h"
@@ -134,9 +135,7 @@ TEST_F(FaultTest, FullDisk) {
   if (mount("tmpfs", (dir_ / "full").c_str(), "tmpfs", 0, "size=512k") != 0)
     GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
   std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()}};
-  const std::string kNoRoom =
-      "\nThere is no room in D:\\FULL for the copy"
-      "\nCouldn't load command processor\n";
+  const std::string kNoRoom = refused::NoRoom("D:\\FULL");
 
   // tovrel-cmd on its own: the copy fails whole, the target as it was.
   dir_.WriteFile("in/BIG.DAT", Pattern(2 << 20, 'n'), UtcSeconds(2024, 2, 1));
@@ -319,7 +318,7 @@ const UnprivilegedCase kUnprivileged[] = {
      .args = {"d:\\in\\nodelist.*", "d:\\node", "-r"},
      .errorlevel = 4,
      .ends = Calling("copy D:\\IN\\NODELIST.282 D:\\NODE") +
-             "\nD:\\IN\\NODELIST.282 cannot be read" + kCouldNotLoad},
+             refused::Unreadable("D:\\IN\\NODELIST.282")},
     // A drop box: files can be put in and taken out by name, not listed.
     {.name = "destination that cannot be listed",
      .files = {{"in/NODELIST.282", "282", kFeb},
@@ -386,9 +385,7 @@ TEST_F(FaultTest, DestinationsAtTheHostsPathLimit) {
       EXPECT_NE(access(old.c_str(), F_OK), 0);
     } else {
       EXPECT_EQ(run.exit_code, 4) << run.out;
-      EXPECT_TRUE(run.out.ends_with(
-          "\nThe path E:\\NODELIST.282 is too long for this host"
-          "\nCouldn't load command processor\n"))
+      EXPECT_TRUE(run.out.ends_with(refused::PathTooLong("E:\\NODELIST.282")))
           << run.out;
       EXPECT_EQ(access(old.c_str(), F_OK), 0);
     }
