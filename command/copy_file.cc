@@ -144,9 +144,25 @@ int CreateTemp(int dir) {
   return -1;
 }
 
+// Whether the source is still the file, and the version of it, that the
+// copy began with: a writer that went on meanwhile (a mailer still at work)
+// leaves a copy of no one version, whose stamp may be the finished file's.
+bool SourceUnchanged(int in, const std::string& path,
+                     const struct stat& before) {
+  struct stat now, named;
+  return fstat(in, &now) == 0 && stat(path.c_str(), &named) == 0 &&
+         now.st_size == before.st_size &&
+         now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+         now.st_mtim.tv_nsec == before.st_mtim.tv_nsec &&
+         now.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+         now.st_ctim.tv_nsec == before.st_ctim.tv_nsec &&
+         named.st_dev == before.st_dev && named.st_ino == before.st_ino;
+}
+
 // Copies into a hidden temporary file beside the target and renames it over
-// the target only once it is complete, on disk and stamped, so the target
-// is always either its old or its new whole self.
+// the target only once it is complete, on disk and stamped, and the source
+// has not changed meanwhile, so the target is always either its old or its
+// new whole self.
 bool CopyAtomically(const CopyPlan& plan, std::string* error) {
   int in = open(plan.source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat st;
@@ -188,15 +204,18 @@ bool CopyAtomically(const CopyPlan& plan, std::string* error) {
   if (failure == 0 && futimens(out, times) != 0) failure = errno;
   if (failure == 0 && fsync(out) != 0) failure = errno;
   if (close(out) != 0 && failure == 0) failure = errno;
+  bool changed = failure == 0 && !SourceUnchanged(in, plan.source, st);
   close(in);
+  if (changed) failure = EAGAIN;
   if (failure == 0 && renameat(dir_fd, g_temp_name, dir_fd, name.c_str()) != 0)
     failure = errno;
   if (failure != 0) {
     unlinkat(dir_fd, g_temp_name, 0);
     g_temp_name[0] = '\0';
     close(dir_fd);
-    *error =
-        read_failed ? "Read error, file not copied" : WriteFailure(failure);
+    *error = changed       ? "Source changed during the copy, file not copied"
+             : read_failed ? "Read error, file not copied"
+                           : WriteFailure(failure);
     return false;
   }
   g_temp_name[0] = '\0';

@@ -53,10 +53,46 @@ TEST(CopyCheckTest, Cases) {
       {"target already the source's twin", source, source, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CopyArrivedAt(source, c.before, c.after), c.arrived) << c.name;
-    EXPECT_EQ(CutShort(source, c.before, c.after), c.cut_short) << c.name;
+    EXPECT_EQ(CopyArrivedAt(source, source, c.before, c.after), c.arrived)
+        << c.name;
+    EXPECT_EQ(LeftBehind(source, source, c.before, c.after), c.cut_short)
+        << c.name;
   }
-  EXPECT_FALSE(CopyArrivedAt(absent, absent, source)) << "source gone";
+  EXPECT_FALSE(CopyArrivedAt(absent, absent, absent, source)) << "source gone";
+}
+
+// A source that changed while it was copied: whatever the target looks
+// like, the copy is not the current version, and what it wrote goes.
+TEST(CopyCheckTest, SourceChangedDuringTheCopy) {
+  const uint16_t k0108 = (44 << 9) | (1 << 5) | 8, k0101 = (44 << 9) | 33;
+  const FileState source = {true, k0108, 0x5000, 3};
+  const FileState old = {true, k0101, 0, 3};
+  const FileState absent = {};
+  struct Case {
+    const char* name;
+    FileState source_after, before, after;
+    bool left_behind;
+  } cases[] = {
+      // The writer finished within the two-second step of the copy: only
+      // the size tells.
+      {"grew in the same step", {true, k0108, 0x5000, 9}, absent, source, true},
+      {"grew, later step", {true, k0108, 0x5001, 9}, absent, source, true},
+      {"rewritten at its size", {true, k0108, 0x5001, 3}, old, source, true},
+      {"gone", absent, absent, source, true},
+      {"grew, the copy did not touch the target",
+       {true, k0108, 0x5001, 9},
+       old,
+       old,
+       false},
+      {"grew, nothing made", {true, k0108, 0x5001, 9}, absent, absent, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(CopyArrivedAt(source, c.source_after, c.before, c.after))
+        << c.name;
+    EXPECT_EQ(LeftBehind(source, c.source_after, c.before, c.after),
+              c.left_behind)
+        << c.name;
+  }
 }
 
 }  // namespace

@@ -27,9 +27,12 @@ bool IsStandardDevice(const char name[8]) {
   static const char kNames[] = "CON     PRN     AUX     NUL     CLOCK$  ";
   for (size_t at = 0; at + 8 < sizeof kNames; at += 8)
     if (std::memcmp(name, kNames + at, 8) == 0) return true;
-  bool port =
-      std::memcmp(name, "COM", 3) == 0 || std::memcmp(name, "LPT", 3) == 0;
-  return port && name[3] >= '1' && name[3] <= '9' &&
+  // DOS has four serial ports and three printer ports; COM5 or LPT4 is a
+  // device only where a driver installs one, which the kernel's chain tells.
+  char last = std::memcmp(name, "COM", 3) == 0   ? '4'
+              : std::memcmp(name, "LPT", 3) == 0 ? '3'
+                                                 : '0';
+  return name[3] >= '1' && name[3] <= last &&
          std::memcmp(name + 4, "    ", 4) == 0;
 }
 

@@ -14,8 +14,9 @@ namespace tovrel {
 // blank-padded. False when no device can have it: empty or too long.
 bool DeviceName(std::string_view path, char name[8]);
 
-// True for the names that every DOS gives its devices: CON, PRN, AUX, NUL,
-// CLOCK$, COM1 to COM9 and LPT1 to LPT9.
+// True for the names that DOS itself reserves for its devices: CON, PRN,
+// AUX, NUL, CLOCK$, COM1 to COM4 and LPT1 to LPT3. Any other device is
+// one that the kernel's device chain holds.
 bool IsStandardDevice(const char name[8]);
 
 }  // namespace tovrel

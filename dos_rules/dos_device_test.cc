@@ -16,7 +16,16 @@ TEST(DosDeviceTest, Names) {
       {"D:\\NODE\\NUL\\", true},
       {"D:/NODE/Prn.x", true},
       {"D:LPT1", true},
-      {"COM9.TXT", true},
+      {"COM4.TXT", true},
+      {"LPT3", true},
+      {"d:\\lpt2.x", true},
+      // No DOS reserves these: a driver may install one, which the
+      // kernel's device chain then lists.
+      {"COM5.282", false},
+      {"COM9.TXT", false},
+      {"LPT4", false},
+      {"D:\\NODE\\LPT5", false},
+      {"LPT9.X", false},
       {"CLOCK$", true},
       {"clock$.dat", true},
       {"NUL .TXT", true},

@@ -29,6 +29,7 @@ class PosixHost : public E2eHost {
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProgram(argv, cwd, all);
   }
+  std::string HostPath(const std::string& path) const override { return path; }
   std::string CopiedLine() const override {
     return "        1 file(s) copied\n";
   }
@@ -88,6 +89,9 @@ class WineHost : public E2eHost {
     result.out = FoldCrlf(result.out, &bare_lf);
     if (bare_lf) result.err += "[a line break without a carriage return]";
     return result;
+  }
+  std::string HostPath(const std::string& path) const override {
+    return WindowsPath(path);
   }
   // Wine's cmd.exe copies without a word.
   std::string CopiedLine() const override { return ""; }

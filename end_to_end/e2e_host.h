@@ -22,6 +22,8 @@ class E2eHost {
                             const std::vector<std::string>& args,
                             const std::string& cwd,
                             const std::map<std::string, std::string>& env) = 0;
+  // The name by which programs on the host reach the host file `path`.
+  virtual std::string HostPath(const std::string& path) const = 0;
   // What the host's command processor prints after a successful copy.
   virtual std::string CopiedLine() const = 0;
   virtual bool windows() const = 0;

@@ -17,6 +17,7 @@
 #include <random>
 #include <thread>
 
+#include "end_to_end/e2e_host.h"
 #include "test_support/refusal_lines.h"
 #include "test_support/run_program.h"
 #include "test_support/scratch_dir.h"
@@ -36,7 +37,9 @@ std::string CommandExe() {
   return fs::path(TovrelExe()).parent_path() / "tovrel-cmd";
 }
 
-class FaultTest : public ::testing::Test {
+// Faults that only a POSIX host can stage: tovrel-cmd, signals, modes and
+// owners, mounts and limits, scripts as command processors.
+class PosixFaultTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (TovrelExe().empty() || TovrelExe().ends_with(".exe"))
@@ -79,7 +82,7 @@ std::string Pattern(size_t size, char seed) {
   return data;
 }
 
-TEST_F(FaultTest, KilledCopyLeavesOldOrNewTarget) {
+TEST_F(PosixFaultTest, KilledCopyLeavesOldOrNewTarget) {
   const std::string fresh = Pattern(32 << 20, 'n');
   const std::string old = Pattern(24 << 20, 'o');
   dir_.WriteFile("in/BIG.DAT", fresh, UtcSeconds(2024, 2, 1));
@@ -129,7 +132,7 @@ TEST_F(FaultTest, KilledCopyLeavesOldOrNewTarget) {
       kills, saw_old, saw_new, leftovers);
 }
 
-TEST_F(FaultTest, FullDisk) {
+TEST_F(PosixFaultTest, FullDisk) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
   dir_.MakeDir("full");
   if (mount("tmpfs", (dir_ / "full").c_str(), "tmpfs", 0, "size=512k") != 0)
@@ -177,7 +180,7 @@ TEST_F(FaultTest, FullDisk) {
   umount((dir_ / "full").c_str());
 }
 
-TEST_F(FaultTest, FileSizeLimitLeavesTargetUntouched) {
+TEST_F(PosixFaultTest, FileSizeLimitLeavesTargetUntouched) {
   dir_.WriteFile("in/BIG.DAT", Pattern(1 << 20, 'n'), UtcSeconds(2024, 2, 1));
   dir_.WriteFile("node/BIG.DAT", "old", UtcSeconds(2024, 1, 1));
   dir_.WriteFile("limited", "#!/bin/sh\nulimit -f 64\nexec \"" + CommandExe() +
@@ -192,7 +195,11 @@ TEST_F(FaultTest, FileSizeLimitLeavesTargetUntouched) {
   EXPECT_TRUE(Leftovers("node").empty());
 }
 
-TEST_F(FaultTest, SourceReplacedBeforeTheCopy) {
+// A COMSPEC program that replaces the source after tovrel has looked at it
+// and before the copy: what it copied is no version that tovrel saw, so it
+// goes, and the next run copies the file that is there then, whole. (A
+// source that grows meanwhile is in FaultTest, on every host.)
+TEST_F(PosixFaultTest, SourceReplacedAfterTheScanIsNotInstalled) {
   dir_.WriteFile("in/NODELIST.282", "scanned", UtcSeconds(2024, 2, 1));
   dir_.WriteFile("later", "replaced", UtcSeconds(2024, 3, 1));
   dir_.WriteFile("replace",
@@ -203,13 +210,72 @@ TEST_F(FaultTest, SourceReplacedBeforeTheCopy) {
   dir_.MakeDir("node");
   ProgramResult run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"},
                              {{"COMSPEC", dir_ / "replace"}});
-  // The copy takes the file that is there when it runs, whole.
+  EXPECT_EQ(run.exit_code, 4) << run.out;
+  EXPECT_TRUE(run.out.ends_with("        1 file(s) copied\n" +
+                                refused::NotCopied("D:\\NODE\\NODELIST.282")))
+      << run.out;
+  EXPECT_FALSE(dir_.Exists("node/NODELIST.282"));
+  run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"});
   EXPECT_EQ(run.exit_code, 0) << run.out;
   EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "replaced");
   EXPECT_EQ(dir_.MTime("node/NODELIST.282"), UtcSeconds(2024, 3, 1));
 }
 
-TEST_F(FaultTest, EightRunsAtOnceIntoOneDestination) {
+// A writer that goes on while tovrel-cmd copies: the copier is stopped
+// once its temporary file is there (so it has looked at the source), the
+// source grows, and the copy it then finishes is dropped, the target as it
+// was. Once the writer is done the copy goes ahead.
+TEST_F(PosixFaultTest, SourceWrittenDuringTheCopyIsDropped) {
+  const std::string first = Pattern(32 << 20, 'n');
+  dir_.WriteFile("node/BIG.DAT", "old", UtcSeconds(2024, 1, 1));
+  const std::vector<std::string> copy = {CommandExe(), "/c",
+                                         "copy D:\\IN\\BIG.DAT D:\\NODE"};
+  const std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()}};
+  bool caught = false;
+  // The copier may finish before it is stopped on a busy machine: then
+  // that round tells nothing, and another is tried.
+  for (int round = 0; round < 5 && !caught; ++round) {
+    dir_.WriteFile("in/BIG.DAT", first, UtcSeconds(2024, 2, 1));
+    const std::string out_path = dir_ / "copier.out";
+    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(out, 0);
+    pid_t pid = StartProgram(copy, "", env, out);
+    close(out);
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Leftovers("node").empty() &&
+           std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    kill(pid, SIGSTOP);
+    bool mid_copy = !Leftovers("node").empty();
+    if (mid_copy) {
+      int fd = open((dir_ / "in/BIG.DAT").c_str(), O_WRONLY | O_APPEND);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(write(fd, "more", 4), 4);
+      close(fd);
+    }
+    kill(pid, SIGCONT);
+    int status = WaitProgram(pid);
+    std::string said = dir_.ReadFile("copier.out");
+    if (!mid_copy || status == 0) {
+      EXPECT_EQ(dir_.ReadFile("node/BIG.DAT").size(), first.size());
+      dir_.WriteFile("node/BIG.DAT", "old", UtcSeconds(2024, 1, 1));
+      continue;
+    }
+    caught = true;
+    EXPECT_EQ(status, 1) << said;
+    EXPECT_EQ(said,
+              "Source changed during the copy, file not copied\n"
+              "        0 file(s) copied\n");
+    EXPECT_EQ(dir_.ReadFile("node/BIG.DAT"), "old");
+    EXPECT_TRUE(Leftovers("node").empty());
+  }
+  EXPECT_TRUE(caught) << "the copier was never stopped mid-copy";
+  ProgramResult run = RunProgram(copy, dir_.path(), env);
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/BIG.DAT"), first + "more");
+}
+
+TEST_F(PosixFaultTest, EightRunsAtOnceIntoOneDestination) {
   const std::string fresh = Pattern(8 << 20, 'n');
   dir_.WriteFile("in/NODELIST.282", fresh, UtcSeconds(2024, 2, 1));
   const std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
@@ -264,7 +330,7 @@ struct UnprivilegedCase {
 };
 
 class UnprivilegedTest
-    : public FaultTest,
+    : public PosixFaultTest,
       public ::testing::WithParamInterface<UnprivilegedCase> {};
 
 TEST_P(UnprivilegedTest, LeavesEveryFile) {
@@ -357,7 +423,7 @@ std::string DirOfLength(const std::string& root, size_t length) {
   return path;
 }
 
-TEST_F(FaultTest, DestinationsAtTheHostsPathLimit) {
+TEST_F(PosixFaultTest, DestinationsAtTheHostsPathLimit) {
   dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
   struct Case {
     size_t length;  // of the destination's host path
@@ -394,7 +460,7 @@ TEST_F(FaultTest, DestinationsAtTheHostsPathLimit) {
   }
 }
 
-TEST_F(FaultTest, RemovedWorkingDirectoryNamesNothing) {
+TEST_F(PosixFaultTest, RemovedWorkingDirectoryNamesNothing) {
   dir_.WriteFile("in/X.1", "new", UtcSeconds(2024, 2, 1));
   dir_.WriteFile("X.0", "keep", UtcSeconds(2024, 1, 1));
   dir_.WriteFile("X.2", "mine", UtcSeconds(2024, 1, 1));
@@ -431,7 +497,7 @@ TEST_F(FaultTest, RemovedWorkingDirectoryNamesNothing) {
   }
 }
 
-TEST_F(FaultTest, RootCopyOverSetUserIdFileOfAnotherUser) {
+TEST_F(PosixFaultTest, RootCopyOverSetUserIdFileOfAnotherUser) {
   if (geteuid() != 0) GTEST_SKIP() << "copying as root needs root";
   dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
   dir_.WriteFile("node/NODELIST.282", "old", UtcSeconds(2024, 1, 1));
@@ -465,7 +531,7 @@ int RunIntoClosedPipe(const std::vector<std::string>& args,
   return pid < 0 ? -1 : WaitProgram(pid);
 }
 
-TEST_F(FaultTest, ReaderThatGoesAwayStopsNothing) {
+TEST_F(PosixFaultTest, ReaderThatGoesAwayStopsNothing) {
   dir_.WriteFile("in/NODELIST.999", "999", UtcSeconds(2024, 2, 1));
   for (int i = 0; i < 300; ++i)
     dir_.WriteFile("node/NODELIST." + std::to_string(i), "old",
@@ -481,7 +547,7 @@ TEST_F(FaultTest, ReaderThatGoesAwayStopsNothing) {
   EXPECT_EQ(dir_.ReadFile("node/NODELIST.999"), "999");
 }
 
-TEST_F(FaultTest, BadCommandProcessors) {
+TEST_F(PosixFaultTest, BadCommandProcessors) {
   dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
   dir_.MakeDir("node");
   dir_.MakeDir("a directory");
@@ -539,7 +605,7 @@ TEST_F(FaultTest, BadCommandProcessors) {
 #ifndef TOVREL_ASAN
 // Without /proc (a chroot, a namespace) tovrel still finds tovrel-cmd
 // beside itself, however it was started.
-TEST_F(FaultTest, CommandProcessorFoundWithoutProc) {
+TEST_F(PosixFaultTest, CommandProcessorFoundWithoutProc) {
   if (geteuid() != 0 || access("/usr/bin/unshare", X_OK) != 0)
     GTEST_SKIP() << "a mount namespace of its own needs root and unshare";
   std::string tovrel = ReachableTovrel();
@@ -570,6 +636,96 @@ TEST_F(FaultTest, CommandProcessorFoundWithoutProc) {
   }
 }
 #endif
+
+// Faults of a command processor that every host's copy check meets, on
+// POSIX and under Wine with both Windows builds.
+class FaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override { host_ = MakeE2eHost(); }
+  ProgramResult Tovrel(const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env = {}) {
+    return host_->Run(dir_.path(), args, dir_.path(), env);
+  }
+  // A command processor that fails as TOVREL_FAULT says (see
+  // end_to_end/failing_copy-win32.cc): on Windows that program, built beside
+  // tovrel.exe; on POSIX a script that does the same.
+  std::string FailingCopy() {
+    if (host_->windows())
+      return host_->HostPath(fs::path(TovrelExe()).parent_path() /
+                             "failing_copy.exe");
+    const std::string script =
+        "#!/bin/sh\nTOVREL_CMD='" + CommandExe() + "'\n" +
+        R"sh(# $2 is "copy SOURCE DESTINATION", both on drive D:.
+set -- $2
+host() { printf '%s%s' "$DOSDRIVE_D" "$(printf '%s' "${1#?:}" | tr '\\' /)"; }
+src=$(host "$2") dst=$(host "$3")
+[ -d "$dst" ] && dst=$dst/${src##*/}
+case $TOVREL_FAULT in
+grow) "$TOVREL_CMD" /c "copy $2 $3" && printf more >>"$src"; exit ;;
+none) exit 1 ;;
+esac
+head -c $(($(wc -c <"$src") / 2)) "$src" >"$dst" && touch -r "$src" "$dst" ||
+  exit 1
+[ "$TOVREL_FAULT" = cut-0 ]
+)sh";
+    dir_.WriteFile("failing_copy", script);
+    chmod((dir_ / "failing_copy").c_str(), 0755);
+    return dir_ / "failing_copy";
+  }
+  std::unique_ptr<E2eHost> host_;
+  ScratchDir dir_;
+};
+
+// A copy that a command processor cut short, stamped as the source, or one
+// of a source that a writer went on with after the copy read it ("grow",
+// a copy of the size the source had), would be kept for current by every
+// later run: what such a copy wrote goes, whatever status came back, and
+// the next run copies the whole file. A target that the copy did not touch
+// stays.
+TEST_F(FaultTest, CutShortOrChangedCopyIsTakenAway) {
+  const std::string full = Pattern(64 << 10, 'n');
+  const std::string not_copied = refused::NotCopied("D:\\NODE\\NODELIST.282");
+  struct Case {
+    const char* fault;
+    const char* before;  // the target before, older; none when null
+    std::string end;     // of the screen
+    bool kept;           // the target as it was before
+  } cases[] = {
+      {"cut", nullptr, kCouldNotLoad, false},
+      {"cut", "older", kCouldNotLoad, false},
+      {"cut-0", nullptr, not_copied, false},
+      {"cut-0", "older", not_copied, false},
+      {"none", "older", kCouldNotLoad, true},
+      {"grow", nullptr, not_copied, false},
+      {"grow", "older", not_copied, false},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.fault) + (c.before ? ", over" : "");
+    // Host names in capitals, as the script takes the DOS paths.
+    fs::remove_all(dir_ / "NODE");
+    dir_.MakeDir("NODE");
+    if (c.before != nullptr)
+      dir_.WriteFile("NODE/NODELIST.282", c.before, UtcSeconds(2024, 1, 1));
+    dir_.WriteFile("IN/NODELIST.282", full, UtcSeconds(2024, 2, 1));
+    const std::vector<std::string> args = {"d:\\in\\nodelist.*", "d:\\node"};
+    ProgramResult run =
+        Tovrel(args, {{"COMSPEC", FailingCopy()}, {"TOVREL_FAULT", c.fault}});
+    EXPECT_EQ(run.exit_code, 4) << name << run.out;
+    EXPECT_TRUE(run.out.ends_with(
+        "\ncopy D:\\IN\\NODELIST.282 D:\\NODE\n" +
+        (std::string(c.fault) == "grow" ? host_->CopiedLine() : "") + c.end))
+        << name << run.out;
+    if (c.kept) {
+      EXPECT_EQ(dir_.ReadFile("NODE/NODELIST.282"), c.before) << name;
+    } else {
+      EXPECT_FALSE(dir_.Exists("NODE/NODELIST.282")) << name;
+    }
+    const std::string now = dir_.ReadFile("IN/NODELIST.282");
+    run = Tovrel(args);
+    EXPECT_EQ(run.exit_code, 0) << name << run.out;
+    EXPECT_EQ(dir_.ReadFile("NODE/NODELIST.282"), now) << name;
+  }
+}
 
 }  // namespace
 }  // namespace tovrel

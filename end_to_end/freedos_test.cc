@@ -63,7 +63,7 @@ class FreeDosRun {
       FatTool({"mcopy", "-i", c_.At(), freedos / file, "::"});
     FatTool(
         {"mcopy", "-i", c_.At(), RequiredEnv("TOVREL_COM"), "::TOVREL.COM"});
-    for (const char* file : {"OFF.COM", "SUBST.COM", "LOWMEM.COM"})
+    for (const char* file : {"OFF.COM", "SUBST.COM", "LOWMEM.COM", "GROW.COM"})
       FatTool({"mcopy", "-i", c_.At(), tools / file, "::"});
     FatTool({"mmd", "-i", c_.At(), "::OUT", "::B"});
 

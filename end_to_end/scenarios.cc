@@ -474,6 +474,32 @@ std::vector<Scenario> Scenarios() {
        .screen = scan_in + check_node + copy_node + kCopied,
        .errorlevel = 0,
        .after = {{"node/NODELIST.100", "100"}}},
+      // What a script may rely on: "/r" or a typo is no purge, and the
+      // copy goes ahead as with two arguments.
+      {.name = "slash r does not purge",
+       .setup = {kNew282, {"node/NODELIST.100", "100"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "/r"},
+       .screen = scan_in + check_node + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.100", "100"}, {"node/NODELIST.282", "282"}}},
+      {.name = "-n makes a real copy",
+       .setup = {kNew282, Dir("node")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-n"},
+       .screen = scan_in + check_node + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282"}}},
+      // A list stamped in the future stays the newest match until its stamp
+      // is mended: once it is in place, a later list is never copied.
+      {.name = "list stamped in the future holds back a later one",
+       .setup = {{"mail/in/NODELIST.100", "100", T(2030, 1, 1)},
+                 kNew282,
+                 {"node/NODELIST.100", "100", T(2030, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + Check("D:\\NODE", "D:\\MAIL\\IN\\NODELIST.100") +
+                 NewerOrEqual("D:\\MAIL\\IN\\NODELIST.100", "D:\\NODE"),
+       .errorlevel = 2,
+       .after = {{"node/NODELIST.100", "100"}},
+       .gone = {"node/NODELIST.282"}},
       {.name = "-r with nothing to purge",
        .setup = {kNew282, {"node/OTHER.TXT", "o"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
@@ -632,6 +658,19 @@ std::vector<Scenario> Scenarios() {
        .after = {{"node/NODELIST.1", "ro"}, {"node/NODELIST.282", "282"}},
        .gone = {"node/NODELIST.2"},
        .hosts = kWindowsOnly | kFreeDos},
+      // DOSBox shows no read-only attribute for a host file, so its kernel
+      // deletes one: a limit of DOSBox that the manual states.
+      {.name = "DOSBox deletes a read-only host file under -r",
+       .setup = {kNew282,
+                 {"node/NODELIST.1", "ro", 0, Kind::kReadOnly},
+                 {"node/NODELIST.2", "2"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.1") +
+                 Deleted("D:\\NODE\\NODELIST.2") + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282"}},
+       .gone = {"node/NODELIST.1", "node/NODELIST.2"},
+       .hosts = kDosBox},
       {.name = "long name seen through its short name",
        .setup = {{"in/longname.text", "long", T(2024, 5, 1)},
                  {"in/A.TXT", "a", T(2024, 1, 1)},
@@ -1499,6 +1538,32 @@ std::vector<Scenario> Scenarios() {
                  {"node/nul.282", "old nul"},
                  {"node/lpt1.282", "old lpt1"}},
        .hosts = kDosOnly},
+      // DOS reserves COM1 to COM4 and LPT1 to LPT3 alone: COM5 and LPT4
+      // are files wherever no driver installs such a device, and the
+      // kernel's COPY copies them as files.
+      {.name = "DOS COM5 and LPT4 are files, not devices",
+       .setup = {{"mail/in/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"mail/in/COM5.282", "com5", T(2024, 2, 1)},
+                 {"node/LPT4.1", "old lpt4", T(2023, 1, 1)}},
+       .args = {"d:\\mail\\in\\*.*", "d:\\node", "-r"},
+       .screen = Scan("D:\\MAIL\\IN", "*.*") +
+                 Check("D:\\NODE", "D:\\MAIL\\IN\\COM5.282") +
+                 Deleted("D:\\NODE\\LPT4.1") +
+                 Calling("copy D:\\MAIL\\IN\\COM5.282 D:\\NODE") + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/COM5.282", "com5"}},
+       .gone = {"node/LPT4.1", "node/NODELIST.275"},
+       .hosts = kPosix | kDos},
+      {.name = "DOS destination called LPT5 is a directory",
+       .setup = {kNew282, {"LPT5/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\lpt5", "-r"},
+       .screen = scan_in + Check("D:\\LPT5", src282) +
+                 Deleted("D:\\LPT5\\NODELIST.275") +
+                 Calling("copy " + src282 + " D:\\LPT5") + kCopied,
+       .errorlevel = 0,
+       .after = {{"LPT5/NODELIST.282", "282"}},
+       .gone = {"LPT5/NODELIST.275"},
+       .hosts = kPosix | kDos},
       {.name = "DOS mask naming a device matches nothing",
        .setup = {{"in/con.282", "con", T(2024, 2, 1)}, Dir("node")},
        .args = {"d:\\in\\con.*", "d:\\node"},
@@ -1623,6 +1688,19 @@ std::vector<Scenario> Scenarios() {
        .free_kb = 150},
       // These change COMSPEC and PATH, which the runner clears afterwards:
       // they come last.
+      // A writer that goes on with the source once the copy has read it
+      // (GROW.COM appends after COMMAND.COM's copy): the copy has the size
+      // and stamp the source had, yet is no version of it now, and goes.
+      {.name = "DOS source that grows after its copy is not installed",
+       .setup = {kNew282, Dir("node")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node + kCopied +
+                 refused::NotCopied("D:\\NODE\\NODELIST.282"),
+       .errorlevel = 4,
+       .after = {{"mail/in/NODELIST.282", "282more"}},
+       .gone = {"node/NODELIST.282"},
+       .env = {{"COMSPEC", "C:\\GROW.COM"}},
+       .hosts = kFreeDos},
       {.name = "DOS COMSPEC naming a directory is refused, nothing deleted",
        .setup = {kNew282, {"node/NODELIST.275", "275"}, Dir("shell")},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},

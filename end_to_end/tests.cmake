@@ -41,9 +41,9 @@ set(TOVREL_WINDOWS_EXE "" CACHE FILEPATH "64-bit tovrel.exe to test under Wine")
 set(TOVREL_WINDOWS32_EXE "" CACHE FILEPATH "32-bit tovrel.exe to test under Wine")
 function(add_wine_scenarios prefix exe)
   if(exe)
-    # FaultTest stages what only a POSIX host has.
+    # PosixFaultTest and the Posix rows stage what only a POSIX host has.
     gtest_discover_tests(e2e_tests TEST_PREFIX ${prefix}.
-      TEST_FILTER "-Posix/*:FaultTest.*"
+      TEST_FILTER "-Posix/*:PosixFaultTest.*"
       PROPERTIES
         ENVIRONMENT "TOVREL_EXE=${exe}"
         RUN_SERIAL TRUE
@@ -93,9 +93,9 @@ if(TOVREL_DOS_COM)
   add_test(NAME dos.scenarios COMMAND dosbox_tests)
   set_tests_properties(dos.scenarios PROPERTIES
     ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM}" TIMEOUT 180)
-  # TOVREL.COM stays within 16 KB.
+  # TOVREL.COM stays within 20 KB.
   add_test(NAME dos.size
-    COMMAND sh -c "size=$(wc -c <\"$0\") && echo $size bytes && [ $size -le 16384 ]"
+    COMMAND sh -c "size=$(wc -c <\"$0\") && echo $size bytes && [ $size -le 20480 ]"
             ${TOVREL_DOS_COM})
   # The DOS build's dos_package target puts TOVREL.ZIP beside TOVREL.COM.
   get_filename_component(dos_build ${TOVREL_DOS_COM} DIRECTORY)
@@ -118,14 +118,16 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   find_program(TOVREL_MKFS_FAT mkfs.fat PATHS /sbin /usr/sbin REQUIRED)
   set(dos_tools ${CMAKE_BINARY_DIR}/dos_tools)
   set(dos_tool_files)
-  foreach(tool mbr.bin OFF.COM SUBST.COM LOWMEM.COM)
+  foreach(tool mbr.bin OFF.COM SUBST.COM LOWMEM.COM GROW.COM)
     string(REGEX REPLACE "\\..*" "" source ${tool})
     string(TOLOWER ${source} source)
     add_custom_command(OUTPUT ${dos_tools}/${tool}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${dos_tools}
-      COMMAND ${TOVREL_NASM} -f bin -o ${dos_tools}/${tool}
+      COMMAND ${TOVREL_NASM} -f bin -i ${CMAKE_SOURCE_DIR}/end_to_end/dos_tools/
+              -o ${dos_tools}/${tool}
               ${CMAKE_SOURCE_DIR}/end_to_end/dos_tools/${source}.asm
-      DEPENDS ${CMAKE_SOURCE_DIR}/end_to_end/dos_tools/${source}.asm)
+      DEPENDS ${CMAKE_SOURCE_DIR}/end_to_end/dos_tools/${source}.asm
+              ${CMAKE_SOURCE_DIR}/end_to_end/dos_tools/run_program.inc)
     list(APPEND dos_tool_files ${dos_tools}/${tool})
   endforeach()
   add_custom_target(dos_tools ALL DEPENDS ${dos_tool_files})

@@ -233,9 +233,12 @@ class DosHostServices : public DosServices {
   bool CopyArrived(std::string_view* target) override {
     *target = target_;
     FileState now = StateOf(target_);
-    if (CopyArrivedAt(source_before_, target_before_, now)) return true;
+    FileState source_now = StateOf(source_);
+    if (CopyArrivedAt(source_before_, source_now, target_before_, now))
+      return true;
     // DOSBox's COPY reports 0 for a copy that a full disk cut short.
-    if (CutShort(source_before_, target_before_, now)) Delete(target_);
+    if (LeftBehind(source_before_, source_now, target_before_, now))
+      Delete(target_);
     return false;
   }
 

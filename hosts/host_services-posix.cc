@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "dos_rules/command_line.h"
+#include "dos_rules/copy_check.h"
 #include "dos_rules/dos_path.h"
 #include "dos_rules/dos_services.h"
 #include "dos_rules/free_space.h"
@@ -168,16 +169,39 @@ bool IsProgram(const std::string& path) {
          access(path.c_str(), X_OK) == 0;
 }
 
-bool SameState(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino &&
-         a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+// A file as the copy check reads it: a regular file, or nothing.
+struct FileState {
+  bool exists = false;
+  off_t size = 0;
+  struct stat st = {};
+};
+
+FileState StateOf(const std::string& path) {
+  FileState state;
+  if (path.empty() || stat(path.c_str(), &state.st) != 0 ||
+      !S_ISREG(state.st.st_mode))
+    return state;
+  state.exists = true;
+  state.size = state.st.st_size;
+  return state;
+}
+
+// The same file, and no write or change to it since: its identity, size,
+// and modification and change times to the nanosecond.
+bool Unchanged(const FileState& before, const FileState& after) {
+  const struct stat &a = before.st, &b = after.st;
+  return before.exists && after.exists && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
          a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
          a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
          a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-bool SameStamp(const struct stat& a, const struct stat& b) {
-  PackedTime pa = PackUtc(a.st_mtim.tv_sec), pb = PackUtc(b.st_mtim.tv_sec);
+// One DOS stamp.
+bool SameStamp(const FileState& a, const FileState& b) {
+  PackedTime pa = PackUtc(a.st.st_mtim.tv_sec);
+  PackedTime pb = PackUtc(b.st.st_mtim.tv_sec);
   return pa.date == pb.date && pa.time == pb.time;
 }
 
@@ -249,6 +273,9 @@ class PosixServices : public DosServices {
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // After the purge, which may have taken the target away.
+    target_at_start_ = StateOf(target_);
+    source_at_start_ = StateOf(source_);
     pid_t pid;
     int spawned = posix_spawn(&pid, program_.c_str(), nullptr, &attributes,
                               argv, environ);
@@ -258,24 +285,25 @@ class PosixServices : public DosServices {
     while (waitpid(pid, &status, 0) < 0) {
       if (errno != EINTR) return -1;
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    int code = WIFEXITED(status)     ? WEXITSTATUS(status)
+               : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                     : -1;
+    if (code != 0) DropWhatFailedCopyLeft();
+    return code;
   }
 
-  // tovrel-cmd reports a failed copy itself, and what it reports is what
-  // counts: another run's purge may take its copy away at once. COMSPEC may
-  // name another program: then the target must be a file of the source's
-  // size that was not there before, has changed, or carries the source's
-  // stamp.
+  // tovrel-cmd reports a failed copy itself (a source that changed while it
+  // copied included), and what it reports is what counts: another run's
+  // purge may take its copy away at once. COMSPEC may name another program,
+  // whose copy is looked for as on the other hosts.
   bool CopyArrived(std::string_view* target) override {
     *target = shown_target_;
     if (bundled_) return true;
-    struct stat now, source;
-    if (stat(target_.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) return false;
-    bool known = !source_.empty() && stat(source_.c_str(), &source) == 0;
-    if (known && now.st_size != source.st_size) return false;
-    return !had_target_ || !SameState(now, target_before_) ||
-           (known && SameStamp(now, source));
+    if (CopyArrivedAt(source_at_start_, StateOf(source_), target_at_start_,
+                      StateOf(target_)))
+      return true;
+    DropWhatFailedCopyLeft();
+    return false;
   }
 
   void Print(std::string_view text) override {
@@ -400,6 +428,15 @@ class PosixServices : public DosServices {
                     size_of, why);
   }
 
+  // A target cut short, or copied from a source that changed meanwhile,
+  // would be kept for current by a later run. tovrel-cmd never leaves one.
+  void DropWhatFailedCopyLeft() {
+    if (bundled_) return;
+    if (LeftBehind(source_at_start_, StateOf(source_), target_at_start_,
+                   StateOf(target_)))
+      unlink(target_.c_str());
+  }
+
   // Installed beside the running program, in the build tree as after
   // installation.
   static bool BundledCommandProcessor(std::string* path) {
@@ -431,6 +468,8 @@ class PosixServices : public DosServices {
   std::string source_;        // host path of the source, when it resolves
   bool had_target_ = false;
   struct stat target_before_ = {};
+  FileState source_at_start_;  // as the command processor starts
+  FileState target_at_start_;
   bool bundled_ = false;  // tovrel-cmd, not a program that COMSPEC names
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos_rules/command_line.h"
+#include "dos_rules/copy_check.h"
 #include "dos_rules/dos_path.h"
 #include "dos_rules/dos_services.h"
 #include "dos_rules/free_space.h"
@@ -271,6 +272,36 @@ bool GetEnvironment(const wchar_t* name, std::wstring* value) {
   return true;
 }
 
+// A file as the copy check reads it: a file (no directory), or nothing.
+struct FileState {
+  bool exists = false;
+  uint64_t size = 0;
+  FILETIME written = {};
+};
+
+FileState StateOf(const std::wstring& path) {
+  FileState state;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return state;
+  state.exists = true;
+  state.size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+  state.written = data.ftLastWriteTime;
+  return state;
+}
+
+// The last-write time as cmd.exe's copy passes it on, to the 100 ns.
+bool SameStamp(const FileState& a, const FileState& b) {
+  return a.written.dwLowDateTime == b.written.dwLowDateTime &&
+         a.written.dwHighDateTime == b.written.dwHighDateTime;
+}
+
+bool Unchanged(const FileState& before, const FileState& after) {
+  return before.exists && after.exists && after.size == before.size &&
+         SameStamp(before, after);
+}
+
 class WindowsServices : public DosServices {
  public:
   Found FindFirst(std::string_view mask, int attributes,
@@ -375,17 +406,15 @@ class WindowsServices : public DosServices {
   }
 
   // cmd.exe returns 0 for a copy that it could not make ("File name is too
-  // long.", a source that went away). The copy is there when the target is
-  // a file of the source's size that is new, has changed, or carries the
-  // source's stamp as cmd.exe gives it; an older one of the same size,
-  // left as it was, is not the copy.
+  // long.", a source that went away), and copies a source that a mailer is
+  // still writing as it finds it. The copy is there when the source is as
+  // it was when the copy began and the target is a file of its size that
+  // is new, has changed, or carries the source's stamp as cmd.exe gives
+  // it; an older one of the same size, left as it was, is not the copy.
   bool CopyArrived(std::string_view* target) override {
     *target = shown_target_;
-    FileState after = StateOf(target_);
-    if (source_before_.file && after.file &&
-        after.size == source_before_.size &&
-        (Changed(after, target_before_) ||
-         SameTime(after.written, source_before_.written)))
+    if (CopyArrivedAt(source_before_, StateOf(source_), target_before_,
+                      StateOf(target_)))
       return true;
     DropPartialCopy();
     return false;
@@ -398,43 +427,14 @@ class WindowsServices : public DosServices {
   void Flush() override { std::fflush(stdout); }
 
  private:
-  struct FileState {
-    bool file = false;  // exists, and is no directory
-    uint64_t size = 0;
-    FILETIME written = {};
-  };
-
-  static FileState StateOf(const std::wstring& path) {
-    FileState state;
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-      return state;
-    state.file = true;
-    state.size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
-    state.written = data.ftLastWriteTime;
-    return state;
-  }
-
-  static bool SameTime(const FILETIME& a, const FILETIME& b) {
-    return a.dwLowDateTime == b.dwLowDateTime &&
-           a.dwHighDateTime == b.dwHighDateTime;
-  }
-
-  static bool Changed(const FileState& after, const FileState& before) {
-    return !before.file || after.size != before.size ||
-           !SameTime(after.written, before.written);
-  }
-
   // A copy that fails on a full disk leaves the target cut short, under
   // Wine with the source's stamp: a later run would find it as new as the
-  // source and keep it. What the failed copy wrote goes, as a failed
-  // CopyFile takes its own away on Windows; a target that it did not
-  // touch stays.
+  // source and keep it, as it would a copy of a source that changed
+  // meanwhile. What the failed copy wrote goes, as a failed CopyFile takes
+  // its own away on Windows; a target that it did not touch stays.
   void DropPartialCopy() {
-    FileState now = StateOf(target_);
-    if (now.file && now.size != source_before_.size &&
-        Changed(now, target_before_))
+    if (LeftBehind(source_before_, StateOf(source_), target_before_,
+                   StateOf(target_)))
       DeleteFileW(target_.c_str());
   }
 

@@ -2,13 +2,10 @@
 ; about KB kilobytes of memory free, and ends with its errorlevel
 ; (255 when it could not be run). The memory in between is held by a
 ; block of our own until PROGRAM ends.
+%include "run_program.inc"
 bits 16
 org 0x100
-  mov sp, stack_top
-  mov bx, (image_end - $$ + 0x100 + 15) / 16
-  mov ah, 0x4a               ; keep only ourselves: ES is our PSP
-  int 0x21
-  jc fail
+  keep_own_memory
 
   mov si, 0x81
   call skip_blanks
@@ -69,23 +66,8 @@ org 0x100
   mov ah, 0x48               ; the block that is not left free
   int 0x21
 .run:
-  mov [block + 4], cs
-  mov [block + 8], cs
-  mov [block + 12], cs
-  mov [saved_sp], sp
-  push cs
-  pop es
-  mov bx, block
   mov dx, [program]
-  mov ax, 0x4b00
-  int 0x21
-  cli
-  mov bx, cs
-  mov ss, bx
-  mov sp, [cs:saved_sp]
-  sti
-  push cs
-  pop ds
+  exec_program
   jc fail
   mov ah, 0x4d               ; PROGRAM's errorlevel
   int 0x21
