@@ -3,14 +3,16 @@
 // reference and what users would otherwise script, round by round, and
 // prints one table of median per-round ratios. Writes the table, the plot
 // data and the plot to SCRATCH/out. The parts are scan, memory, noop,
-// delete, copy, purge and wine (the Windows scan, where TOVREL_WINDOWS_EXE
-// names tovrel.exe); all of them by default. With TOVREL_BEFORE naming
-// another build of tovrel (its tovrel-cmd beside it), the rows that compare
-// with one measure it beside this one.
+// delete, copy, purge, runs, calls, costs and wine (the Windows scan, where
+// TOVREL_WINDOWS_EXE names tovrel.exe); all of them by default. With
+// TOVREL_BEFORE naming another build of tovrel (its tovrel-cmd beside it), the
+// rows that compare with one measure it beside this one.
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -256,6 +258,25 @@ std::string Ratio(const Samples& s, const std::string& a,
   return text;
 }
 
+// The median of the per-round ratios of `a` to the fastest of `others` in
+// that round.
+std::string BestRatio(const Samples& s, const std::string& a,
+                      const std::vector<std::string>& others) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < s.at(a).size(); ++i) {
+    double best = 0;
+    for (const std::string& o : others) {
+      if (!s.count(o)) continue;
+      double t = s.at(o)[i].seconds;
+      if (best == 0 || t < best) best = t;
+    }
+    ratios.push_back(s.at(a)[i].seconds / best);
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", Median(ratios));
+  return text;
+}
+
 std::string FindPipeline(const fs::path& dir, const std::string& glob) {
   return "find " + dir.string() + " -maxdepth 1 -name '" + glob +
          "' -printf '%T@ %p\\n' | sort -n | tail -1";
@@ -458,22 +479,30 @@ std::string NoopRow(const fs::path& root, const std::string& tovrel,
                     int rounds) {
   std::ostringstream table;
   table << "\n| no-op into | tovrel / cp -pu | before / cp -pu | "
-           "script / cp -pu | ref / cp -pu | cp' / cp (A/A) | tovrel ms |\n"
-        << "|---|---|---|---|---|---|---|\n";
+           "tovrel / better of both | script / cp -pu | ref / cp -pu | "
+           "cp' / cp (A/A) | tovrel' / tovrel (A/A) | tovrel ms |\n"
+        << "|---|---|---|---|---|---|---|---|---|\n";
   const int64_t mtime = 1700000000;
-  for (const std::string name : {"NODELIST.344", "nodelist.344"}) {
+  for (const std::string name :
+       {"NODELIST.344", "nodelist.344", "ABCDEFGH.IJK", "abcdefgh.ijk"}) {
     fs::path in = root / ("nin_" + name);
     fs::create_directories(in);
     MakeFile(in / name, mtime);
     for (int entries : {10, 1000, 10000, 100000}) {
       fs::path dest = MakeHeldDestination(root, entries, name, mtime);
-      const std::string mask = "D:\\" + in.filename().string() + "\\NODELIST.*";
+      const std::string mask = "D:\\" + in.filename().string() + "\\" +
+                               name.substr(0, name.find('.')) + ".*";
       const std::string dos_dest = "D:\\" + dest.filename().string();
       const std::string cp =
           "cp -pu " + (in / name).string() + " " + dest.string() + "/";
+      std::string glob;
+      for (char c : name.substr(0, name.find('.'))) {
+        char upper = char(std::toupper(static_cast<unsigned char>(c)));
+        glob += {'[', upper, char(std::tolower(upper)), ']'};
+      }
       const std::string script =
-          "f=$(ls -t " + in.string() +
-          "/[Nn][Oo][Dd][Ee][Ll][Ii][Ss][Tt].* "
+          "f=$(ls -t " + in.string() + "/" + glob +
+          ".* "
           "| head -n 1); t=" +
           dest.string() +
           "/${f##*/}; if [ -e \"$t\" ] && ! [ \"$f\" -nt \"$t\" ]; then "
@@ -481,6 +510,7 @@ std::string NoopRow(const fs::path& root, const std::string& tovrel,
           dest.string() + "/";
       std::vector<Command> commands = {
           {"tovrel", {tovrel, mask, dos_dest}},
+          {"tovrel'", {tovrel, mask, dos_dest}},
           {"cp", {"/bin/cp", "-pu", (in / name).string(), dest.string() + "/"}},
           {"cp'",
            {"/bin/cp", "-pu", (in / name).string(), dest.string() + "/"}},
@@ -495,13 +525,269 @@ std::string NoopRow(const fs::path& root, const std::string& tovrel,
       char row[512];
       std::snprintf(
           row, sizeof row,
-          "| %d entries, %s | %s | %s | %s | %s | %s | %.2f |\n", entries,
-          name.c_str(), Ratio(s, "tovrel", "cp").c_str(),
-          Ratio(s, "before", "cp").c_str(), Ratio(s, "script", "cp").c_str(),
-          Ratio(s, "ref", "cp").c_str(), Ratio(s, "cp'", "cp").c_str(),
+          "| %d entries, %s | %s | %s | %s | %s | %s | %s | %s | %.2f |\n",
+          entries, name.c_str(), Ratio(s, "tovrel", "cp").c_str(),
+          Ratio(s, "before", "cp").c_str(),
+          BestRatio(s, "tovrel", {"cp", "before"}).c_str(),
+          Ratio(s, "script", "cp").c_str(), Ratio(s, "ref", "cp").c_str(),
+          Ratio(s, "cp'", "cp").c_str(), Ratio(s, "tovrel'", "tovrel").c_str(),
           MedianSeconds(s, "tovrel") * 1000);
       table << row;
     }
+  }
+  return table.str();
+}
+
+// `entries` - 1 empty files f0000001 and up in `dir`, made once and kept.
+void Fill(const fs::path& dir, int entries) {
+  if (fs::exists(dir / ".complete")) return;
+  fs::create_directories(dir);
+  for (int k = 1; k < entries; ++k) {
+    char file[16];
+    std::snprintf(file, sizeof file, "f%07d", k);
+    MakeFile(dir / file, 1500000000);
+  }
+  MakeFile(dir / ".complete", 1500000000);
+}
+
+// One run of tovrel as the rows below time it and count its calls: the
+// arguments, what to clear before each run, and what a user would run
+// instead where there is such a thing.
+struct Run {
+  std::string label;
+  std::vector<std::string> args;
+  std::function<void()> prepare;
+  std::vector<std::string> other = {};
+};
+
+// The runs that a change of the path resolution or the search shows in:
+// the everyday copy and its no-op, a source path of four 11-letter names
+// in small letters each among 2,000 entries, a new 11-letter name copied
+// among 100,000, and a destination on a drive without room for the copy.
+std::vector<Run> Runs(const fs::path& root) {
+  std::vector<Run> runs;
+  const int64_t mtime = 1700000000;
+  // A 1 MB list beside last week's, into a directory of 30 files.
+  fs::path ev = root / "ev";
+  fs::create_directories(ev / "nl");
+  if (!fs::exists(ev / "nl" / "NODELIST.123")) {
+    MakeFile(ev / "nl" / "NODELIST.116", mtime - 7 * 86400, 1000000);
+    MakeFile(ev / "nl" / "NODELIST.123", mtime, 1000000);
+  }
+  Fill(ev / "node0", 30);
+  Fill(ev / "node2", 30);
+  fs::copy_file(ev / "nl" / "NODELIST.123", ev / "node2" / "NODELIST.123",
+                fs::copy_options::overwrite_existing);
+  struct timespec times[2] = {{time_t(mtime), 0}, {time_t(mtime), 0}};
+  utimensat(AT_FDCWD, (ev / "node2" / "NODELIST.123").c_str(), times, 0);
+  fs::path copied = ev / "node0" / "NODELIST.123";
+  runs.push_back({"everyday copy, 1 MB into 30 files",
+                  {"D:\\EV\\NL\\NODELIST.*", "D:\\EV\\NODE0"},
+                  [copied] { fs::remove(copied); },
+                  {"/bin/cp", "-p", (ev / "nl" / "NODELIST.123").string(),
+                   (ev / "node0").string() + "/"}});
+  runs.push_back({"everyday no-op, 30 files",
+                  {"D:\\EV\\NL\\NODELIST.*", "D:\\EV\\NODE2"},
+                  nullptr,
+                  {"/bin/cp", "-pu", (ev / "nl" / "NODELIST.123").string(),
+                   (ev / "node2").string() + "/"}});
+  // D:\DEEP\ABCDEFGH.IJ1\...\ABCDEFGH.IJ4, each name among 2,000.
+  fs::path deep = root / "deep";
+  std::string dos = "D:\\DEEP";
+  for (int k = 1; k <= 4; ++k) {
+    Fill(deep, 2000);
+    deep /= "abcdefgh.ij" + std::to_string(k);
+    dos += "\\ABCDEFGH.IJ" + std::to_string(k);
+  }
+  Fill(deep, 2000);
+  if (!fs::exists(deep / "nodelist.123"))
+    MakeFile(deep / "nodelist.123", mtime, 100000);
+  fs::create_directories(root / "deepout");
+  fs::path deep_copied = root / "deepout" / "nodelist.123";
+  runs.push_back({"deep path, 4 x 11 letters among 2,000",
+                  {dos + "\\NODELIST.*", "D:\\DEEPOUT"},
+                  [deep_copied] { fs::remove(deep_copied); },
+                  {"/bin/cp", "-p", (deep / "nodelist.123").string(),
+                   (root / "deepout").string() + "/"}});
+  // A new 11-letter name among 100,000.
+  fs::path big = root / "new100000";
+  Fill(big, 100000);
+  fs::create_directories(root / "new11");
+  MakeFile(root / "new11" / "ABCDEFGH.IJK", mtime);
+  fs::path new_copied = big / "ABCDEFGH.IJK";
+  runs.push_back({"new 11-letter name into 100,000",
+                  {"D:\\NEW11\\ABCDEFGH.IJK", "D:\\NEW100000"},
+                  [new_copied] { fs::remove(new_copied); },
+                  {"/bin/cp", "-p", (root / "new11" / "ABCDEFGH.IJK").string(),
+                   big.string() + "/"}});
+  // The 1 MB list to a drive of 512 KiB: a tmpfs, mounted where root may.
+  fs::path full = root / "full";
+  fs::create_directories(full);
+  auto small = [full] {
+    struct statvfs v;
+    return statvfs(full.c_str(), &v) == 0 &&
+           uint64_t(v.f_blocks) * v.f_frsize <= (uint64_t(1) << 20);
+  };
+  if (!small())
+    RunOnce({"mount",
+             {"/bin/mount", "-t", "tmpfs", "-o", "size=512k", "tmpfs",
+              full.string()}});
+  if (small()) {
+    Fill(full / "node", 30);
+    runs.push_back({"no room: 1 MB onto 512 KiB",
+                    {"D:\\EV\\NL\\NODELIST.*", "D:\\FULL\\NODE"},
+                    [full] { fs::remove(full / "node" / "NODELIST.123"); }});
+  }
+  return runs;
+}
+
+// Each run side by side with the build before, and each with itself again
+// as the A/A control.
+std::string RunsRow(const fs::path& root, const std::string& tovrel,
+                    int rounds) {
+  std::ostringstream table;
+  table << "\n| run | tovrel / before | tovrel' / tovrel (A/A) | "
+           "before' / before (A/A) | tovrel / cp | cp' / cp (A/A) | "
+           "tovrel ms | before ms |\n"
+        << "|---|---|---|---|---|---|---|---|\n";
+  for (const Run& run : Runs(root)) {
+    std::vector<std::string> args = run.args;
+    auto with = [&args](const std::string& program) {
+      std::vector<std::string> argv = {program};
+      argv.insert(argv.end(), args.begin(), args.end());
+      return argv;
+    };
+    std::vector<Command> commands = {{"tovrel", with(tovrel), run.prepare},
+                                     {"tovrel'", with(tovrel), run.prepare}};
+    if (!Before().empty()) {
+      commands.push_back({"before", with(Before()), run.prepare});
+      commands.push_back({"before'", with(Before()), run.prepare});
+    }
+    if (!run.other.empty()) {
+      commands.push_back({"cp", run.other, run.prepare});
+      commands.push_back({"cp'", run.other, run.prepare});
+    }
+    std::fprintf(stderr, "runs: %s, %d rounds ...\n", run.label.c_str(),
+                 rounds * 3);
+    Samples s = Measure(commands, rounds * 3);
+    char row[512];
+    std::snprintf(
+        row, sizeof row, "| %s | %s | %s | %s | %s | %s | %.2f | %s |\n",
+        run.label.c_str(),
+        s.count("before") ? Ratio(s, "tovrel", "before").c_str() : "-",
+        Ratio(s, "tovrel'", "tovrel").c_str(),
+        s.count("before") ? Ratio(s, "before'", "before").c_str() : "-",
+        s.count("cp") ? Ratio(s, "tovrel", "cp").c_str() : "-",
+        s.count("cp") ? Ratio(s, "cp'", "cp").c_str() : "-",
+        MedianSeconds(s, "tovrel") * 1000,
+        s.count("before") ? std::to_string(MedianSeconds(s, "before") * 1000)
+                                .substr(0, 5)
+                                .c_str()
+                          : "-");
+    table << row;
+  }
+  return table.str();
+}
+
+// The system calls of one run, its children included, as strace -f -c
+// counts them: no noise enters.
+long CountCalls(const std::vector<std::string>& argv, const fs::path& out) {
+  std::vector<std::string> traced = {"/usr/bin/strace", "-f", "-c", "-o",
+                                     out.string()};
+  traced.insert(traced.end(), argv.begin(), argv.end());
+  RunOnce({"strace", traced});
+  std::ifstream in(out);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (line.find(" total") != std::string::npos) last = line;
+  std::istringstream fields(last);
+  std::string percent, seconds, per_call;
+  long calls = -1;
+  fields >> percent >> seconds >> per_call >> calls;
+  return calls;
+}
+
+std::string CallsRow(const fs::path& root, const fs::path& out,
+                     const std::string& tovrel) {
+  std::vector<Run> runs = Runs(root);
+  // The 11-letter no-op into 1,000 entries, as the no-op rows make it.
+  fs::path in = root / "nin_ABCDEFGH.IJK";
+  fs::create_directories(in);
+  MakeFile(in / "ABCDEFGH.IJK", 1700000000);
+  MakeHeldDestination(root, 1000, "ABCDEFGH.IJK", 1700000000);
+  runs.insert(runs.begin(), {"11-letter no-op into 1,000",
+                             {"D:\\NIN_ABCDEFGH.IJK\\ABCDEFGH.*",
+                              "D:\\NOOP1000_ABCDEFGH.IJK"},
+                             nullptr});
+  std::ostringstream table;
+  table << "\n| system calls, children included | tovrel | before | "
+           "tovrel / before |\n|---|---|---|---|\n";
+  for (const Run& run : runs) {
+    auto count = [&](const std::string& program) {
+      if (run.prepare) run.prepare();
+      std::vector<std::string> argv = {program};
+      argv.insert(argv.end(), run.args.begin(), run.args.end());
+      return CountCalls(argv, out / "strace.txt");
+    };
+    long mine = count(tovrel);
+    long before = Before().empty() ? -1 : count(Before());
+    char row[256];
+    std::snprintf(row, sizeof row, "| %s | %ld | %s | %s |\n",
+                  run.label.c_str(), mine,
+                  before < 0 ? "-" : std::to_string(before).c_str(),
+                  before <= 0 ? "-"
+                              : std::to_string(double(mine) / double(before))
+                                    .substr(0, 4)
+                                    .c_str());
+    table << row;
+  }
+  return table.str();
+}
+
+// What one failed lookup and one read of a directory cost on this host:
+// the figures that the POSIX host's choice between looking up the case
+// spellings of a name and reading its directory is made by
+// (hosts/case_spellings.cc). Measured in this process, warm, as
+// the runs meet them.
+std::string CostsRow(const fs::path& root) {
+  std::ostringstream table;
+  table << "\n| directory | st_size bytes | failed lookup ns | read µs | "
+           "read ns per byte |\n|---|---|---|---|---|\n";
+  for (int entries : {10, 1000, 10000, 100000}) {
+    fs::path dir = MakeHeldDestination(root, entries, "NODELIST.344", 1);
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    struct stat st;
+    fstat(fd, &st);
+    std::vector<double> lookup_ns, read_ns;
+    for (int round = 0; round < 15; ++round) {
+      auto begin = std::chrono::steady_clock::now();
+      for (int k = 0; k < 2048; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "ABCDEFGH.%03d", k % 1000);
+        fstatat(fd, name, &st, 0);
+      }
+      auto middle = std::chrono::steady_clock::now();
+      for (int k = 0; k < 3; ++k) {
+        DIR* d = opendir(dir.c_str());
+        while (readdir(d) != nullptr) {
+        }
+        closedir(d);
+      }
+      auto end = std::chrono::steady_clock::now();
+      lookup_ns.push_back(
+          std::chrono::duration<double, std::nano>(middle - begin).count() /
+          2048);
+      read_ns.push_back(
+          std::chrono::duration<double, std::nano>(end - middle).count() / 3);
+    }
+    fstat(fd, &st);
+    close(fd);
+    char row[256];
+    std::snprintf(row, sizeof row,
+                  "| %d entries | %lld | %.0f | %.1f | %.1f |\n", entries,
+                  static_cast<long long>(st.st_size), Median(lookup_ns),
+                  Median(read_ns) / 1000, Median(read_ns) / double(st.st_size));
+    table << row;
   }
   return table.str();
 }
@@ -662,6 +948,12 @@ int main(int argc, char** argv) {
   if (wanted("delete")) table << DeleteRow(root, tovrel, rounds);
   if (wanted("copy")) table << CopyRow(root, tovrel, rounds);
   if (wanted("purge")) table << PurgeRow(root, tovrel, rounds);
+  if (wanted("runs")) table << RunsRow(root, tovrel, rounds);
+  if (wanted("calls")) table << CallsRow(root, out, tovrel);
+  if (wanted("costs")) table << CostsRow(root);
+  // The small drive of the no-room run goes with the run.
+  if (wanted("runs") || wanted("calls"))
+    RunOnce({"umount", {"/bin/umount", (root / "full").string()}});
   // Where tools/bench has cross-built tovrel.exe.
   const char* windows_exe = std::getenv("TOVREL_WINDOWS_EXE");
   if (windows_exe != nullptr && wanted("wine"))

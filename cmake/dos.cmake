@@ -64,10 +64,13 @@ set(com_script ${CMAKE_SOURCE_DIR}/dos_runtime/com.ld)
 target_link_options(tovrel PRIVATE -Wl,-T,${com_script}
   -Wl,-Map,${CMAKE_BINARY_DIR}/TOVREL.MAP)
 set_target_properties(tovrel PROPERTIES
-  OUTPUT_NAME TOVREL SUFFIX .ELF LINK_DEPENDS ${com_script})
+  OUTPUT_NAME TOVREL SUFFIX .ELF
+  LINK_DEPENDS "${com_script};${CMAKE_SOURCE_DIR}/cmake/com-limit.cmake")
 add_custom_command(TARGET tovrel POST_BUILD
   COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:tovrel>
           ${CMAKE_BINARY_DIR}/TOVREL.COM
+  COMMAND ${CMAKE_COMMAND} -DCOM=${CMAKE_BINARY_DIR}/TOVREL.COM
+          -P ${CMAKE_SOURCE_DIR}/cmake/com-size.cmake
   BYPRODUCTS ${CMAKE_BINARY_DIR}/TOVREL.COM)
 
 # TOVREL.ZIP, the FreeDOS package (Debian's zip). Packed on every build,

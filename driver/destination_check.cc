@@ -23,11 +23,15 @@ int CheckDestination(Run* run) {
     dos->Flush();
     return 4;
   }
+  // The first match as new ends the search: a host may go on looking for
+  // twins only when asked.
   bool copy_needed = true;
-  for (bool more = found == Found::kMatch; more && copy_needed;
-       more = dos->FindNext(&find)) {
+  for (bool more = found == Found::kMatch; more; more = dos->FindNext(&find)) {
     StampKey key = MakeStampKey(find.date, find.time);
-    if (AtLeastAsNew(key, run->newest_key)) copy_needed = false;
+    if (AtLeastAsNew(key, run->newest_key)) {
+      copy_needed = false;
+      break;
+    }
   }
   if (copy_needed) return kGoOn;
 

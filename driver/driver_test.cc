@@ -379,5 +379,19 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(Cases, DriverTest, ::testing::ValuesIn(kCases),
                          CaseName);
 
+// The check asks the host for no more matches once one is as new as the
+// copy, and for more while none is: a host may find twins only then.
+TEST(DestinationCheckTest, StopsAtTheFirstMatchAsNew) {
+  for (bool as_new : {true, false}) {
+    FakeDosServices dos;
+    dos.AddFile(k282.path, k282.stamp);
+    dos.AddFile(kNode282, as_new ? k282.stamp : DosStamp(2024, 1, 1));
+    const char* argv[] = {"TOVREL", "d:\\mail\\in\\nodelist.*", "d:\\node",
+                          nullptr};
+    EXPECT_EQ(RunTovrel(3, argv, &dos), as_new ? 2 : 0);
+    EXPECT_EQ(dos.FindNexts(kNode282), as_new ? 0 : 1) << as_new;
+  }
+}
+
 }  // namespace
 }  // namespace tovrel

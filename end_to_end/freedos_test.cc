@@ -21,6 +21,7 @@
 
 #include "end_to_end/dos_batch.h"
 #include "end_to_end/fat_disk.h"
+#include "end_to_end/freedos_machine.h"
 #include "end_to_end/qemu_monitor.h"
 #include "end_to_end/scenario_check.h"
 #include "end_to_end/scenarios.h"
@@ -49,22 +50,14 @@ struct Hang {
 class FreeDosRun {
  public:
   FreeDosRun() {
-    const fs::path freedos = RequiredEnv("TOVREL_FREEDOS_DIR");
-    const fs::path tools = RequiredEnv("TOVREL_DOS_TOOLS");
-    c_ = MakeHardDisk(root_ / "c.img", 32, tools / "mbr.bin",
-                      freedos / "BOOTSECT.IMG");
+    c_ = MakeFreeDosDisk(root_ / "c.img", 32,
+                         {"OFF.COM", "SUBST.COM", "LOWMEM.COM", "GROW.COM"});
     d_ = MakeHardDisk(root_ / "d.img", 3, "", "");
     FatTool({"mkfs.fat", "-C", root_ / "b.img", "1440"});
     b_ = {root_ / "b.img", 0};
 
     TreeWriter c(c_), d(d_), b(b_);
     std::map<std::string, std::string> on_b;
-    for (const char* file : {"KERNEL.SYS", "COMMAND.COM"})
-      FatTool({"mcopy", "-i", c_.At(), freedos / file, "::"});
-    FatTool(
-        {"mcopy", "-i", c_.At(), RequiredEnv("TOVREL_COM"), "::TOVREL.COM"});
-    for (const char* file : {"OFF.COM", "SUBST.COM", "LOWMEM.COM", "GROW.COM"})
-      FatTool({"mcopy", "-i", c_.At(), tools / file, "::"});
     FatTool({"mmd", "-i", c_.At(), "::OUT", "::B"});
 
     std::string autoexec = "@echo off\r\n";
@@ -107,13 +100,7 @@ class FreeDosRun {
       autoexec += "echo row " + n + "\r\ncall c:\\b\\" + n + ".bat\r\n";
     }
     autoexec += "echo all rows ran\r\nc:\\off.com\r\n";
-    WriteFileText(root_ / "AUTOEXEC.BAT", autoexec);
-    // Without an AUTOEXEC.BAT the kernel would ask for the date.
-    WriteFileText(root_ / "CONFIG.SYS",
-                  "LASTDRIVE=Z\r\nFILES=20\r\nBUFFERS=20\r\n"
-                  "SHELL=C:\\COMMAND.COM C:\\ /E:1024 /P\r\n");
-    FatTool({"mcopy", "-i", c_.At(), root_ / "CONFIG.SYS",
-             root_ / "AUTOEXEC.BAT", "::"});
+    PutStartup(c_, root_, autoexec);
 
     Boot();
     // For a look at what the boot left: TOVREL_FREEDOS_KEEP=DIR.
@@ -160,48 +147,9 @@ class FreeDosRun {
   // stays hung, or takes far too long, is stopped.
   void Boot() {
     std::string sock = root_ / "monitor";
-    std::vector<std::string> argv = {
-        RequiredEnv("TOVREL_QEMU"),
-        "-accel",
-        "tcg",
-        "-cpu",
-        "486",
-        "-m",
-        "4",
-        "-display",
-        "none",
-        "-serial",
-        "none",
-        "-parallel",
-        "none",
-        "-net",
-        "none",
-        "-boot",
-        "c",
-        "-drive",
-        "file=" + c_.image + ",format=raw,if=ide,index=0",
-        "-drive",
-        "file=" + d_.image + ",format=raw,if=ide,index=1",
-        "-drive",
-        "if=floppy,index=0",
-        "-drive",
-        "file=" + b_.image + ",format=raw,if=floppy,index=1,readonly=on",
-        "-device",
-        "isa-debug-exit,iobase=0xf4,iosize=0x04",
-        "-monitor",
-        "unix:" + sock + ",server=on,wait=off"};
-    std::vector<char*> args;
-    for (std::string& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
     std::string log = root_ / "qemu.log";
     auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-      FILE* out = std::freopen(log.c_str(), "w", stdout);
-      if (out != nullptr) dup2(fileno(out), 2);
-      execv(args[0], args.data());
-      _exit(127);
-    }
+    pid_t pid = StartFreeDos(c_, d_, b_, sock, log);
     auto elapsed = [&] {
       return std::chrono::duration<double>(std::chrono::steady_clock::now() -
                                            start)
@@ -248,8 +196,7 @@ class FreeDosRun {
       }
     }
     seconds_ = elapsed();
-    // OFF.COM writes 0 to the exit port: qemu ends with 0 * 2 + 1.
-    if (failure_.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 1))
+    if (failure_.empty() && !EndedByOff(status))
       failure_ = "qemu ended with status " + std::to_string(status) + ": " +
                  ReadFileText(log) + "\nscreen:\n" + screen;
   }

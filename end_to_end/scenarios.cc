@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -36,6 +37,16 @@ Entry Dir(const std::string& path) { return {path, "", 0, Kind::kDir}; }
 const Entry kOld275 = {"mail/in/NODELIST.275", "275", T(2024, 1, 1)};
 const Entry kNew282 = {"mail/in/NODELIST.282", "282", T(2024, 1, 8)};
 
+// `setup` with 1,500 empty files more in `dir`.
+std::vector<Entry> AmongMany(std::vector<Entry> setup, const std::string& dir) {
+  for (int k = 1; k <= 1500; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/f%07d", k);
+    setup.push_back({dir + name, "", T(2020, 1, 1)});
+  }
+  return setup;
+}
+
 }  // namespace
 
 std::vector<Scenario> Scenarios() {
@@ -61,7 +72,7 @@ std::vector<Scenario> Scenarios() {
   const std::string dos_dest124 = dos_path(dest124);
   if (("copy " + dos_src282 + " " + dos_dest123).size() != 123)
     throw std::logic_error("the 123-character command is not");
-  return {
+  std::vector<Scenario> all = {
       // Arguments.
       {.name = "no arguments", .screen = kUsage, .errorlevel = 1},
       {.name = "one argument",
@@ -1110,6 +1121,33 @@ std::vector<Scenario> Scenarios() {
        .after = {{"node/nodelist.282", "old"}, {"node/NodeList.282", "mine"}},
        .hosts = kPosixOnly},
 
+      // The check looks at the spelling typed first; one older than the
+      // copy does not end it, since a twin may be as new. Both rows run
+      // again among many files (below).
+      {.name = "destination twin newer than the spelling typed is seen",
+       .setup = {kNew282,
+                 {"node/NODELIST.282", "old", T(2024, 1, 1)},
+                 {"node/nodelist.282", "mine", T(2024, 2, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + NewerOrEqual(src282, "D:\\NODE"),
+       .errorlevel = 2,
+       .after = {{"node/NODELIST.282", "old"}, {"node/nodelist.282", "mine"}},
+       .hosts = kPosixOnly},
+      // A purge by a name without wildcards deletes the spelling typed and
+      // each twin, every one once.
+      {.name = "-r by a full name deletes each twin once",
+       .setup = {kNew282,
+                 {"node/NODELIST.282", "old", T(2024, 1, 1)},
+                 {"node/nodelist.282", "twin", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\NODELIST.282", "d:\\node", "-r"},
+       .screen = Scan("D:\\MAIL\\IN", "NODELIST.282") + check_node +
+                 Deleted("D:\\NODE\\NODELIST.282") +
+                 Deleted("D:\\NODE\\nodelist.282") + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       .gone = {"node/nodelist.282"},
+       .hosts = kPosixOnly},
+
       // Windows: what cmd.exe's copy would do otherwise than the search and
       // the purge looked, refused before anything is deleted; and a copy
       // that cmd.exe reports done without making it.
@@ -1730,6 +1768,25 @@ std::vector<Scenario> Scenarios() {
        .env = {{"COMSPEC", ""}, {"PATH", "D:\\BIN"}},
        .hosts = kDosOnly},
   };
+  // Rows about twins again in a directory large enough that the other
+  // spellings of a name are looked up one by one, where a small one is read.
+  static const char* const kAmongMany[][2] = {
+      {"destination twin newer than the spelling typed is seen",
+       "destination twin newer than the spelling typed, among many"},
+      {"-r by a full name deletes each twin once",
+       "-r by a full name deletes each twin once, among many"},
+  };
+  for (const auto& names : kAmongMany) {
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (std::string_view(all[i].name) != names[0]) continue;
+      Scenario many = all[i];
+      many.name = names[1];
+      many.setup = AmongMany(many.setup, "node");
+      all.push_back(std::move(many));
+      break;
+    }
+  }
+  return all;
 }
 
 std::vector<Scenario> ScenariosFor(int host) {

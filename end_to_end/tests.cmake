@@ -93,10 +93,11 @@ if(TOVREL_DOS_COM)
   add_test(NAME dos.scenarios COMMAND dosbox_tests)
   set_tests_properties(dos.scenarios PROPERTIES
     ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM}" TIMEOUT 180)
-  # TOVREL.COM stays within 20 KB.
+  # TOVREL.COM stays within its limit, as the DOS build checks too.
+  include(cmake/com-limit.cmake)
   add_test(NAME dos.size
-    COMMAND sh -c "size=$(wc -c <\"$0\") && echo $size bytes && [ $size -le 20480 ]"
-            ${TOVREL_DOS_COM})
+    COMMAND sh -c "size=$(wc -c <\"$0\") && echo $size bytes && [ $size -le $1 ]"
+            ${TOVREL_DOS_COM} ${TOVREL_COM_LIMIT})
   # The DOS build's dos_package target puts TOVREL.ZIP beside TOVREL.COM.
   get_filename_component(dos_build ${TOVREL_DOS_COM} DIRECTORY)
   add_test(NAME dos.package
@@ -118,7 +119,7 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   find_program(TOVREL_MKFS_FAT mkfs.fat PATHS /sbin /usr/sbin REQUIRED)
   set(dos_tools ${CMAKE_BINARY_DIR}/dos_tools)
   set(dos_tool_files)
-  foreach(tool mbr.bin OFF.COM SUBST.COM LOWMEM.COM GROW.COM)
+  foreach(tool mbr.bin OFF.COM SUBST.COM LOWMEM.COM GROW.COM TICKS.COM)
     string(REGEX REPLACE "\\..*" "" source ${tool})
     string(TOLOWER ${source} source)
     add_custom_command(OUTPUT ${dos_tools}/${tool}
@@ -132,11 +133,16 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   endforeach()
   add_custom_target(dos_tools ALL DEPENDS ${dos_tool_files})
   add_executable(freedos_tests end_to_end/freedos_test.cc end_to_end/fat_disk.cc
-    end_to_end/qemu_monitor.cc)
+    end_to_end/freedos_machine.cc end_to_end/qemu_monitor.cc)
   target_link_libraries(freedos_tests PRIVATE scenarios GTest::gtest_main)
   add_dependencies(freedos_tests dos_tools)
   get_filename_component(mtools_dir ${TOVREL_MCOPY} DIRECTORY)
   add_test(NAME freedos.scenarios COMMAND freedos_tests)
+  # The DOS benchmark (tools/bench dos), on the same machine; no test.
+  add_executable(freedos_bench EXCLUDE_FROM_ALL bench/freedos_bench.cc
+    end_to_end/fat_disk.cc end_to_end/freedos_machine.cc)
+  target_link_libraries(freedos_bench PRIVATE scenarios)
+  add_dependencies(freedos_bench dos_tools)
   set_tests_properties(freedos.scenarios PROPERTIES
     ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM};TOVREL_FREEDOS_DIR=${TOVREL_FREEDOS_DIR};TOVREL_DOS_TOOLS=${dos_tools};TOVREL_QEMU=${TOVREL_QEMU};TOVREL_MKFS_FAT=${TOVREL_MKFS_FAT};TOVREL_MTOOLS_DIR=${mtools_dir}"
     TIMEOUT 900)

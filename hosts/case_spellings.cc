@@ -1,6 +1,6 @@
 #include "hosts/case_spellings.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "dos_rules/dos_name.h"
 
@@ -9,6 +9,16 @@ namespace tovrel {
 namespace {
 
 constexpr int kMaxLetters = 16;
+
+// What a lookup and a read cost, as `tools/bench costs` measures them: on
+// ext4 (Linux 6.18, 15 cores, shared) a failed fstatat took 0.5 to 1.0 µs;
+// a read of a directory (open, getdents64 to the end, close) 7 to 18 µs
+// for one block, and 9 to 15 ns per byte of st_size for the hashed
+// directories of 1,000 entries up (28 KiB for 1,000 names of 8.3, 2.1 MiB
+// for 100,000). Only their ratio matters.
+constexpr int64_t kLookupNs = 800;
+constexpr int64_t kReadNs = 12000;
+constexpr int64_t kReadNsPerByte = 11;
 
 bool IsAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -22,36 +32,34 @@ int LetterCount(std::string_view name) {
 
 }  // namespace
 
-bool SpellingsCheaperThanRead(std::string_view name, int64_t directory_bytes) {
+uint64_t SpellingCount(std::string_view name) {
   int letters = LetterCount(name);
-  if (letters > kMaxLetters) return false;
-  // A lookup costs about what reading a few entries does, and an entry
-  // takes some 16 to 32 bytes of a directory's size on the usual file
-  // systems; a small directory is cheap to read anyway.
-  int64_t spellings = int64_t(1) << letters;
-  return spellings <= 16 || spellings * 16 <= directory_bytes;
+  return letters > kMaxLetters ? 0 : uint64_t(1) << letters;
+}
+
+bool LookupsCheaperThanRead(uint64_t lookups, int64_t directory_bytes) {
+  return int64_t(lookups) * kLookupNs <=
+         kReadNs + std::max<int64_t>(directory_bytes, 0) * kReadNsPerByte;
+}
+
+std::string Spelling(std::string_view name, uint64_t n) {
+  // Counting up with the first letter as the highest bit, 0 for a capital,
+  // goes through the spellings in byte order.
+  std::string spelling(name);
+  int bit = LetterCount(name);
+  for (char& c : spelling) {
+    if (!IsAsciiLetter(c)) continue;
+    bool small = (n >> --bit) & 1;
+    c = small ? char(DosUpper(c) - 'A' + 'a') : DosUpper(c);
+  }
+  return spelling;
 }
 
 void ForEachSpelling(std::string_view name,
                      const std::function<bool(const std::string&)>& visit) {
-  std::vector<size_t> letters;
-  std::string spelling(name);
-  for (size_t i = 0; i < spelling.size(); ++i) {
-    if (!IsAsciiLetter(spelling[i])) continue;
-    letters.push_back(i);
-    spelling[i] = DosUpper(spelling[i]);
-  }
-  if (letters.size() > size_t(kMaxLetters)) return;
-  // Counting up with the first letter as the highest bit, 0 for a capital,
-  // goes through the spellings in byte order.
-  const uint64_t count = uint64_t(1) << letters.size();
+  const uint64_t count = SpellingCount(name);
   for (uint64_t n = 0; n < count; ++n) {
-    for (size_t k = 0; k < letters.size(); ++k) {
-      bool small = (n >> (letters.size() - 1 - k)) & 1;
-      char& c = spelling[letters[k]];
-      c = small ? char(DosUpper(c) - 'A' + 'a') : DosUpper(c);
-    }
-    if (!visit(spelling)) return;
+    if (!visit(Spelling(name, n))) return;
   }
 }
 

@@ -12,14 +12,22 @@
 
 namespace tovrel {
 
-// Whether looking up every spelling of `name` one by one costs less than
-// reading a directory whose size (its st_size) is `directory_bytes`.
-// Either way finds the same entries; this only picks the cheaper.
-bool SpellingsCheaperThanRead(std::string_view name, int64_t directory_bytes);
+// How many spellings `name` has: 2 to the power of its ASCII letters, or 0
+// for a name of more than 16 letters, whose spellings are not gone through.
+uint64_t SpellingCount(std::string_view name);
+
+// Whether `lookups` failed lookups of single names cost less than one read
+// of a directory whose size (its st_size) is `directory_bytes`. Either way
+// finds the same entries; this only picks the cheaper.
+bool LookupsCheaperThanRead(uint64_t lookups, int64_t directory_bytes);
+
+// Spelling `n` of `name` (n below SpellingCount) in ascending byte order:
+// 0 is the one in capitals.
+std::string Spelling(std::string_view name, uint64_t n);
 
 // Calls `visit` with each spelling of `name`, in ascending byte order
-// (capitals first), until it returns false. Only for a name that
-// SpellingsCheaperThanRead allows: one of more letters visits nothing.
+// (capitals first), until it returns false. A name of more than 16 letters
+// visits nothing.
 void ForEachSpelling(std::string_view name,
                      const std::function<bool(const std::string&)>& visit);
 

@@ -1,7 +1,8 @@
-// The last directory that the DOS view resolved, name by name: a run names
-// the same directory for each file it checks and deletes, and a name typed
-// in another case than the host's costs a look through the directory that
-// holds it. The cache checks itself against the host on every use.
+// The last two directories that the DOS view resolved, name by name, and
+// the last name looked up in one: a run names the source's and the
+// destination's in turn for each file it checks and deletes, and a name
+// typed in another case than the host's costs a look through the directory
+// that holds it. The cache checks itself against the host on every use.
 #ifndef TOVREL_HOSTS_DIR_CACHE_H_
 #define TOVREL_HOSTS_DIR_CACHE_H_
 
@@ -18,14 +19,17 @@ class DirCache {
     bool valid = false;
     uint64_t dev = 0, ino = 0;
     int64_t ctime_sec = 0, ctime_nsec = 0;
+    int64_t size = 0;  // its st_size, what a read of it costs
   };
   static Mark Take(const std::string& dir);
+  // The same of a directory open as `fd`.
+  static Mark TakeOpen(int fd);
 
   // How many of the leading `typed` names, looked up from the host
   // directory `start`, still resolve as they did; their host names are
   // appended to `host_names`.
   size_t Recall(const std::string& start, const std::vector<std::string>& typed,
-                std::vector<std::string>* host_names) const;
+                std::vector<std::string>* host_names);
 
   // Name `index` of a path from `start`, typed as `typed`, was looked up in
   // `dir` (as `mark` shows it) and found as `host_name`, a directory;
@@ -35,6 +39,20 @@ class DirCache {
             const std::string& dir, const std::string& typed,
             const std::string& host_name, bool exact);
 
+  // The last name of a path was looked up in `dir` (as `mark` shows it):
+  // found as `host_name` (`exact` when by the bytes typed), or not there
+  // when `found` is false. A file, or a name that is missing, is asked for
+  // again by each use of one target; this keeps the answer.
+  void KeepLast(const Mark& mark, const std::string& dir,
+                const std::string& typed, bool found,
+                const std::string& host_name, bool exact);
+
+  // The answer kept for `typed` in `dir`, if `mark`, taken just now, shows
+  // the directory unchanged since.
+  bool RecallLast(const Mark& mark, const std::string& dir,
+                  const std::string& typed, bool* found, std::string* host_name,
+                  bool* exact) const;
+
  private:
   struct Step {
     std::string dir;        // host path of the directory looked in
@@ -43,10 +61,21 @@ class DirCache {
     std::string host_name;  // the entry it found
     bool exact = false;     // found by its exact bytes
   };
-  bool StillHolds(const Step& step) const;
+  bool Holds(const Step& step, const Mark& now) const;
 
-  std::string start_;
-  std::vector<Step> steps_;
+  // The paths of the source and of the destination, which a run names in
+  // turn.
+  struct Chain {
+    std::string start;
+    std::vector<Step> steps;
+    uint64_t used = 0;
+  };
+  static constexpr size_t kChains = 2;
+  Chain chains_[kChains];
+  size_t current_ = 0;  // the chain that Recall chose, which Keep goes on
+  uint64_t clock_ = 0;
+  Step last_;
+  bool last_found_ = false;
 };
 
 }  // namespace tovrel

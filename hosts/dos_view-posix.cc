@@ -36,21 +36,23 @@ bool IsDirectory(const std::string& path) {
 }
 
 // The entry of `dir` that `name` names: exact bytes first, else the first
-// case-blind match in byte order, found by trying its spellings where that
-// is cheaper than reading the directory.
-bool LookUp(const std::string& dir, const std::string& name, std::string* found,
-            bool* exact) {
+// case-blind match in byte order, found by trying its other spellings where
+// that is cheaper than reading the directory. A name in small letters is
+// the last spelling, so every one of them is counted as tried.
+bool LookUp(const std::string& dir, const DirCache::Mark& mark,
+            const std::string& name, std::string* found, bool* exact) {
   struct stat st;
   *exact = lstat(Below(dir, name).c_str(), &st) == 0;
   if (*exact) {
     *found = name;
     return true;
   }
-  if (stat(dir.c_str(), &st) != 0) return false;
-  if (SpellingsCheaperThanRead(name, int64_t(st.st_size))) {
+  if (!mark.valid) return false;
+  uint64_t spellings = SpellingCount(name);
+  if (spellings > 0 && LookupsCheaperThanRead(spellings - 1, mark.size)) {
     bool any = false;
     ForEachSpelling(name, [&](const std::string& spelling) {
-      any = lstat(Below(dir, spelling).c_str(), &st) == 0;
+      any = spelling != name && lstat(Below(dir, spelling).c_str(), &st) == 0;
       if (any) *found = spelling;
       return !any;
     });
@@ -226,7 +228,13 @@ bool DosView::Resolve(std::string_view dos_path, Last last,
     DirCache::Mark mark = DirCache::Take(dir);
     std::string found;
     bool exact;
-    if (LookUp(dir, name, &found, &exact)) {
+    bool there;
+    if (!is_last ||
+        !cache_.RecallLast(mark, dir, name, &there, &found, &exact)) {
+      there = LookUp(dir, mark, name, &found, &exact);
+      if (is_last) cache_.KeepLast(mark, dir, name, there, found, exact);
+    }
+    if (there) {
       parts.push_back(std::move(found));
     } else if (is_last && last == Last::kMayBeMissing) {
       parts.push_back(name);
@@ -242,6 +250,12 @@ bool DosView::Resolve(std::string_view dos_path, Last last,
   if (typed.empty() && !IsDirectory(JoinHost(root, parts))) return false;
   *host = JoinHost(root, parts);
   return true;
+}
+
+void DosView::NoteMissing(const DirCache::Mark& mark,
+                          const std::string& host_dir,
+                          const std::string& name) const {
+  cache_.KeepLast(mark, host_dir, name, false, "", false);
 }
 
 }  // namespace tovrel

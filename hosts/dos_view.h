@@ -46,6 +46,12 @@ class DosView {
   // taken as typed, less its trailing dots and blanks).
   bool Resolve(std::string_view dos_path, Last last, std::string* host) const;
 
+  // Tells the view that `name` has no entry in the host directory
+  // `host_dir`, as `mark` showed it before it was looked for: a search
+  // that went through the name's spellings found none.
+  void NoteMissing(const DirCache::Mark& mark, const std::string& host_dir,
+                   const std::string& name) const;
+
   // False when the path names a drive that is not mapped.
   bool DriveMapped(std::string_view dos_path) const;
 

@@ -249,6 +249,48 @@ TEST_F(ResolveTest, LastDirectoryFollowsTheHost) {
   EXPECT_EQ(resolve("IN\\NODELIST.282"), d + "/mail/in/NODELIST.282");
   EXPECT_EQ(resolve("\\IN\\OTHER.TXT"), d + "/in/other.txt");
   EXPECT_EQ(resolve("IN\\NODELIST.282"), d + "/mail/in/NODELIST.282");
+
+  // Two paths named in turn, as a run names its source and destination,
+  // are both kept; each still follows the host.
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), d + "/deep/lower/a.txt");
+    EXPECT_EQ(resolve("D:\\IN\\OTHER.TXT"), d + "/in/other.txt");
+  }
+  std::filesystem::rename(dir_ / "deep", dir_ / "older");
+  dir_.WriteFile("DEEP/lower/a.txt", "new");
+  EXPECT_EQ(resolve("D:\\IN\\OTHER.TXT"), d + "/in/other.txt");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), d + "/DEEP/lower/a.txt");
+  std::filesystem::rename(dir_ / "in", dir_ / "In");
+  EXPECT_EQ(resolve("D:\\IN\\OTHER.TXT"), d + "/In/other.txt");
+  EXPECT_EQ(resolve("D:\\DEEP\\LOWER\\A.TXT"), d + "/DEEP/lower/a.txt");
+}
+
+// The last name of a path, a file or missing, is kept too, since each use
+// of one target asks for it again; the host's changes show.
+TEST_F(ResolveTest, LastNameFollowsTheHost) {
+  dir_.WriteFile("box/in/a.txt", "a");
+  DosView view = View("/mail");
+  const std::string d = dir_.path();
+  auto resolve = [&view](const char* dos) {
+    std::string host;
+    return view.Resolve(dos, DosView::Last::kMayBeMissing, &host) ? host : "-";
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    EXPECT_EQ(resolve("D:\\BOX\\IN\\A.TXT"), d + "/box/in/a.txt");
+  // An entry of the exact bytes typed appears beside the twin found: it
+  // wins at once.
+  dir_.WriteFile("box/in/A.TXT", "A");
+  EXPECT_EQ(resolve("D:\\BOX\\IN\\A.TXT"), d + "/box/in/A.TXT");
+  for (int pass = 0; pass < 2; ++pass)
+    EXPECT_EQ(resolve("D:\\BOX\\IN\\NEW.TXT"), d + "/box/in/NEW.TXT");
+  // Another directory takes the place of the one looked in, holding the
+  // missing name in small letters.
+  std::filesystem::rename(dir_ / "box/in", dir_ / "box/old");
+  dir_.WriteFile("box/in/new.txt", "n");
+  EXPECT_EQ(resolve("D:\\BOX\\IN\\NEW.TXT"), d + "/box/in/new.txt");
+  // The name is kept by its text: another one in the same place is looked
+  // up afresh.
+  EXPECT_EQ(resolve("D:\\BOX\\IN\\NEW.TX"), d + "/box/in/NEW.TX");
 }
 
 TEST_F(ResolveTest, ThroughTheHostRoot) {

@@ -31,13 +31,15 @@ namespace tovrel {
 
 namespace {
 
-// The matches of one search, gathered in one pass. The directory stays open
-// while they are handed out, so that each is stat'ed, and deleted, where
-// the search found it.
+// The matches of one search, gathered in one pass, or for a name without
+// wildcards looked up as they are asked for. The directory stays open while
+// they are handed out, so that each is stat'ed, and deleted, where the
+// search found it.
 class PosixSearch : public SearchState {
  public:
-  PosixSearch(std::string_view dir_text, PosixSearch** live)
-      : dir_text_(dir_text), live_(live) {
+  PosixSearch(std::string_view dir_text, PosixSearch** live,
+              const DosView* view)
+      : dir_text_(dir_text), live_(live), view_(view) {
     *live_ = this;
   }
   ~PosixSearch() override {
@@ -54,19 +56,89 @@ class PosixSearch : public SearchState {
     if (fd_ < 0) return errno == EACCES ? Found::kDenied : Found::kNone;
     stamped_ = newest_only;
     matches_ = MatchList(newest_only);
-    // A name without wildcards (the destination check's) matches only its
-    // own spellings.
-    struct stat st;
-    if (IsValidDosName(pattern_text) && fstat(fd_, &st) == 0 &&
-        SpellingsCheaperThanRead(pattern_text, int64_t(st.st_size)) &&
-        LookUpSpellings(pattern_text)) {
-      matches_.Sort();
-      return Found::kMatch;
+    // A name without wildcards matches only its own spellings.
+    if (IsValidDosName(pattern_text)) {
+      typed_ = pattern_text;
+      host_dir_ = host_dir;
+      mark_ = DirCache::TakeOpen(fd_);
+      struct stat st;
+      pattern_ = pattern;
+      // Lookups of the spellings the search is still to try, against one
+      // read.
+      uint64_t spellings = SpellingCount(typed_);
+      bool cheaper =
+          spellings > 0 &&
+          LookupsCheaperThanRead(spellings - (newest_only ? 0 : 1), mark_.size);
+      if (newest_only) {
+        // A scan takes every spelling in byte order, since of equal
+        // stamps the last one wins.
+        if (cheaper && LookUpSpellings()) {
+          matches_.Sort();
+          return Found::kMatch;
+        }
+        matches_ = MatchList(newest_only);
+      } else {
+        // The destination check and the purge get the spelling typed first,
+        // the other spellings or the directory's other twins only when they
+        // ask for more: a check that finds the copy as new already stops.
+        if (LookUpFile(typed_.c_str(), &st)) {
+          if (!OneFileTwoSpellings(st)) {
+            typed_found_ = true;
+            typed_stat_ = st;
+          } else {
+            cheaper = false;
+          }
+        }
+        spellings_ = cheaper ? spellings : 0;
+        lazy_ = true;
+        return Found::kMatch;
+      }
     }
-    matches_ = MatchList(newest_only);
+    return Read(pattern, newest_only) ? Found::kMatch : Found::kNone;
+  }
+
+  bool Next(FindRecord* record) {
+    struct stat st = {};
+    if (lazy_ && !NextTyped(&st)) lazy_ = false;
+    if (!lazy_) {
+      if (!NextListed(&st)) return false;
+    }
+    PackedTime stamp = stamped_ ? last_stamp_ : PackUtc(st.st_mtim.tv_sec);
+    last_mode_ = st.st_mode;
+    record->date = stamp.date;
+    record->time = stamp.time;
+    static_assert(sizeof record->name > kMaxDosName);
+    std::fill(std::begin(record->name), std::end(record->name), '\0');
+    std::copy(last_name_.begin(), last_name_.end(), record->name);
+    return true;
+  }
+
+  // Whether `path` names the match last handed out, in this search's
+  // directory as the mask typed it.
+  bool HandedOut(std::string_view path) const {
+    std::string_view dir, name;
+    SplitSearchMask(path, &dir, &name);
+    return has_last_ && !stamped_ && dir == dir_text_ && name == last_name_;
+  }
+
+  // Deletes the match last handed out, as stat'ed then.
+  bool DeleteHandedOut() {
+    // No write bit at all is DOS's read-only attribute.
+    if (S_ISDIR(last_mode_) || (last_mode_ & 0222) == 0) return false;
+    return unlinkat(fd_, last_name_.c_str(), 0) == 0;
+  }
+
+ private:
+  // Reads the directory for the matches of `pattern` (for a name without
+  // wildcards, its twins other than one handed out already).
+  bool Read(const DosTemplate& pattern, bool newest_only) {
     dir_ = fdopendir(fd_);
-    if (dir_ == nullptr) return Found::kNone;
+    if (dir_ == nullptr) return false;
+    struct stat st;
     while (struct dirent* entry = readdir(dir_)) {
+      if (!typed_.empty() && !any_entry_ &&
+          DosEqualNoCase(entry->d_name, typed_))
+        any_entry_ = true;
       // Directories, FIFOs, sockets and devices never match; leaving them
       // out here also spares them a stat.
       switch (entry->d_type) {
@@ -81,6 +153,7 @@ class PosixSearch : public SearchState {
       // soonest. Names beginning with a dot, hidden, are no 8.3 names.
       std::string_view name = entry->d_name;
       if (!pattern.Matches(name) || !IsValidDosName(name)) continue;
+      if (typed_found_ && name == typed_) continue;
       if (!newest_only) {
         matches_.Add(name);
       } else if (fstatat(fd_, entry->d_name, &st, 0) == 0 &&
@@ -89,54 +162,89 @@ class PosixSearch : public SearchState {
       }
     }
     matches_.Sort();
-    return Found::kMatch;
+    return true;
   }
 
-  bool Next(FindRecord* record) {
-    while ((last_ = matches_.Next()) != nullptr) {
-      PackedTime stamp = last_->stamp;
-      if (!stamped_) {
-        struct stat st;
-        if (fstatat(fd_, last_->name, &st, 0) != 0 || !S_ISREG(st.st_mode))
-          continue;
-        stamp = PackUtc(st.st_mtim.tv_sec);
-        last_mode_ = st.st_mode;
-      }
-      record->date = stamp.date;
-      record->time = stamp.time;
-      static_assert(sizeof record->name == sizeof last_->name);
-      std::copy(std::begin(last_->name), std::end(last_->name), record->name);
-      return true;
+  // The next match of a name without wildcards, while they are gone
+  // through one at a time: the spelling typed, then the others, by lookups
+  // or, where they would cost more, by a read of the directory, after which
+  // the list hands out the rest.
+  bool NextTyped(struct stat* st) {
+    if (typed_found_ && !typed_given_) {
+      typed_given_ = true;
+      *st = typed_stat_;
+      return Hand(typed_);
     }
+    if (spellings_ == 0) {
+      if (Read(pattern_, false)) NoteWhetherMissing();
+      return false;
+    }
+    while (next_spelling_ < spellings_) {
+      std::string spelling = Spelling(typed_, next_spelling_++);
+      if (spelling != typed_ && LookUpFile(spelling.c_str(), st))
+        return Hand(spelling);
+    }
+    NoteWhetherMissing();
     return false;
   }
 
-  // Whether `path` names the match last handed out, in this search's
-  // directory as the mask typed it.
-  bool HandedOut(std::string_view path) const {
-    std::string_view dir, name;
-    SplitSearchMask(path, &dir, &name);
-    return last_ != nullptr && !stamped_ && dir == dir_text_ &&
-           name == last_->name;
+  // Looks `name` up without following a link first, so that a dangling
+  // link counts as an entry; true for a regular file, the link followed.
+  bool LookUpFile(const char* name, struct stat* st) {
+    if (fstatat(fd_, name, st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    any_entry_ = true;
+    if (S_ISLNK(st->st_mode) && fstatat(fd_, name, st, 0) != 0) return false;
+    return S_ISREG(st->st_mode);
   }
 
-  // Deletes the match last handed out, as stat'ed then.
-  bool DeleteHandedOut() {
-    // No write bit at all is DOS's read-only attribute.
-    if (S_ISDIR(last_mode_) || (last_mode_ & 0222) == 0) return false;
-    return unlinkat(fd_, last_->name, 0) == 0;
+  // Every spelling gone through and none there at all: the copy's target
+  // will be resolved in this directory next, and needs not look again.
+  void NoteWhetherMissing() {
+    if (!any_entry_) view_->NoteMissing(mark_, host_dir_, typed_);
   }
 
- private:
+  // The next match of the list, stat'ed where the list holds no stamp.
+  bool NextListed(struct stat* st) {
+    while (const MatchEntry* entry = matches_.Next()) {
+      last_stamp_ = entry->stamp;
+      if (!stamped_ &&
+          (fstatat(fd_, entry->name, st, 0) != 0 || !S_ISREG(st->st_mode)))
+        continue;
+      return Hand(entry->name);
+    }
+    has_last_ = false;
+    return false;
+  }
+
+  bool Hand(std::string_view name) {
+    last_name_ = name;
+    has_last_ = true;
+    return true;
+  }
+
+  // Whether the file the typed spelling found answers to another spelling
+  // too: a directory that ignores case, whose own spelling only a read
+  // shows (or hard-linked twins, which a read sorts out too). One other
+  // spelling tells, since such a directory answers to every one.
+  bool OneFileTwoSpellings(const struct stat& found) {
+    std::string other = typed_;
+    auto letter = std::find_if(other.rbegin(), other.rend(), [](char c) {
+      return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (letter == other.rend()) return false;
+    *letter ^= 0x20;
+    struct stat st;
+    return fstatat(fd_, other.c_str(), &st, 0) == 0 &&
+           st.st_dev == found.st_dev && st.st_ino == found.st_ino;
+  }
+
   // Each spelling of the name looked up on its own. False when two
-  // spellings find one file: a file system that ignores case, whose own
-  // spelling only a read shows (or hard-linked twins, which a read sorts
-  // out too).
-  bool LookUpSpellings(std::string_view name) {
+  // spellings find one file, as OneFileTwoSpellings tells.
+  bool LookUpSpellings() {
     bool one_file = true;
     uint64_t dev = 0, ino = 0;
     bool any = false;
-    ForEachSpelling(name, [&](const std::string& spelling) {
+    ForEachSpelling(typed_, [&](const std::string& spelling) {
       struct stat st;
       if (fstatat(fd_, spelling.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode))
         return true;
@@ -155,11 +263,27 @@ class PosixSearch : public SearchState {
 
   std::string dir_text_;  // the directory part of the mask
   PosixSearch** live_;
+  const DosView* view_;
   int fd_ = -1;
   DIR* dir_ = nullptr;  // owns fd_ once the directory is read
   bool stamped_ = false;
   MatchList matches_;
-  const MatchEntry* last_ = nullptr;
+  // A name without wildcards, gone through lazily (`lazy_`): whether its
+  // typed spelling is a match, handed out, and the other spellings left to
+  // look up (none: a read finds them).
+  std::string typed_;
+  std::string host_dir_;
+  DirCache::Mark mark_;     // the directory before the first lookup
+  bool any_entry_ = false;  // of any spelling, of any kind
+  bool lazy_ = false;
+  DosTemplate pattern_;
+  bool typed_found_ = false, typed_given_ = false;
+  struct stat typed_stat_ = {};
+  uint64_t spellings_ = 0, next_spelling_ = 0;
+  // The match last handed out.
+  bool has_last_ = false;
+  std::string last_name_;
+  PackedTime last_stamp_;
   mode_t last_mode_ = 0;
 };
 
@@ -220,7 +344,7 @@ class PosixServices : public DosServices {
     if (!pattern.Parse(pattern_text) ||
         !view_.Resolve(dir, DosView::Last::kMustExist, &host_dir))
       return Found::kNone;
-    auto search = std::make_unique<PosixSearch>(dir, &live_search_);
+    auto search = std::make_unique<PosixSearch>(dir, &live_search_, &view_);
     Found opened =
         search->Open(host_dir, pattern_text, pattern, record->newest_only);
     if (opened != Found::kMatch) return opened;

@@ -33,6 +33,7 @@ class FakeSearch : public SearchState {
   };
   std::vector<Match> matches;
   size_t next = 0;
+  std::string mask;
 };
 
 bool FillNext(FindRecord* record) {
@@ -196,6 +197,7 @@ Found FakeDosServices::FindFirst(std::string_view mask, int attributes,
   if (it == dirs_.end()) return Found::kNone;
   if (it->second.denied) return Found::kDenied;
   auto search = std::make_unique<FakeSearch>();
+  search->mask = mask;
   for (const File& file : it->second.files) {
     if (pattern.Matches(file.name))
       search->matches.push_back({file.name, file.stamp});
@@ -204,7 +206,16 @@ Found FakeDosServices::FindFirst(std::string_view mask, int attributes,
   return FillNext(record) ? Found::kMatch : Found::kNone;
 }
 
-bool FakeDosServices::FindNext(FindRecord* record) { return FillNext(record); }
+bool FakeDosServices::FindNext(FindRecord* record) {
+  if (auto* search = static_cast<FakeSearch*>(record->search.get()))
+    ++find_nexts_[search->mask];
+  return FillNext(record);
+}
+
+int FakeDosServices::FindNexts(std::string_view mask) const {
+  auto it = find_nexts_.find(std::string(mask));
+  return it == find_nexts_.end() ? 0 : it->second;
+}
 
 bool FakeDosServices::Delete(std::string_view path) {
   log_.push_back("Delete " + std::string(path));

@@ -57,6 +57,8 @@ class FakeDosServices : public DosServices {
   // for the current drive), "Prepare TEXT, target TARGET", "Run",
   // "CopyArrived".
   const std::vector<std::string>& log() const { return log_; }
+  // How often FindNext went on with a search begun by FindFirst(mask).
+  int FindNexts(std::string_view mask) const;
   const std::string& screen() const { return screen_; }
   // The copy as PrepareCommandProcessor was handed it.
   const std::optional<CopyCommand>& prepared() const { return prepared_; }
@@ -100,6 +102,7 @@ class FakeDosServices : public DosServices {
   char current_drive_ = 'C';
   std::map<char, std::vector<std::string>> current_dirs_;
   std::vector<std::string> log_;
+  std::map<std::string, int> find_nexts_;
   std::string screen_;
   size_t flushed_ = 0;
   std::optional<CopyCommand> prepared_;
