@@ -8,7 +8,8 @@
 // measured twice as the A/A control. TOVREL.COM's start-up alone is the
 // run that only shows its usage. Needs the FreeDOS test's settings
 // (TOVREL_COM, TOVREL_FREEDOS_DIR, TOVREL_DOS_TOOLS, TOVREL_QEMU,
-// TOVREL_MKFS_FAT, TOVREL_MTOOLS_DIR), which tools/bench gives it.
+// TOVREL_MKFS_FAT, TOVREL_SFDISK, TOVREL_MBR, TOVREL_MTOOLS_DIR), which
+// tools/bench gives it.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,13 +74,14 @@ int main(int argc, char** argv) {
     host.WriteFile("E" + std::to_string(files) + "/" + newest, "", newest_time);
   }
   std::fprintf(stderr, "making the disks ...\n");
-  Fat c = MakeFreeDosDisk(root + "/c.img", 32, {"OFF.COM", "TICKS.COM"});
+  Fat c = MakeFreeDosDisk(root + "/c.img", kBootDiskSectors,
+                          {"OFF.COM", "TICKS.COM"});
   for (int files : sizes) {
     for (const char* tag : {"S", "E"})
       FatTool({"mcopy", "-s", "-m", "-i", c.At(),
                host / (tag + std::to_string(files)), "::"});
   }
-  Fat d = MakeHardDisk(root + "/d.img", 3, "", "");
+  Fat d = MakeHardDisk(root + "/d.img", 3024, "", "");
   FatTool({"mkfs.fat", "-C", root + "/b.img", "1440"});
   Fat b = {root + "/b.img", 0};
 

@@ -2,7 +2,8 @@
 # end_to_end/dos_package_test.sh TOVREL.ZIP TOVREL.COM: unpacks the DOS package
 # and checks its layout: FreeDOS's folders, 8.3 names in capitals, the
 # program as built, text in CR LF, an LSM entry with its fields, the
-# user's page, and the sources under names that a DOS unzip keeps apart.
+# user's page, and the sources under names that a DOS unzip keeps apart;
+# and the download site that a packager gives in the LSM.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 zip_file=$1
@@ -107,4 +108,13 @@ grep -qx 'HOSTS\\HOST_S~1.CC *hosts/host_services-posix.cc' \
   <(tr -d '\r' <"$dir/src/FILES.TXT") ||
   fail "FILES.TXT: host_services-posix.cc is not HOSTS\\HOST_S~1.CC"
 grep -q 'end_to_end/freedos/' <<<"$mapped" && fail "SOURCES.ZIP carries end_to_end/freedos/"
+# What a packager sets for the download site goes into both site fields.
+site=https://example.org/tovrel/
+TOVREL_PRIMARY_SITE=$site "$top/tools/dos-package" "$dir/site.zip" "$com" \
+  "$top" 1.0.0
+for field in Primary-site Original-site; do
+  unzip -p "$dir/site.zip" APPINFO/TOVREL.LSM |
+    grep -q $'^'"$field"$': *'"$site"$'\r$' ||
+    fail "LSM's $field is not TOVREL_PRIMARY_SITE"
+done
 echo "TOVREL.ZIP: layout as FreeDOS packages have it"

@@ -35,16 +35,37 @@ std::string Fat::At() const {
   return offset ? image + "@@" + std::to_string(offset) : image;
 }
 
-constexpr int kHeads = 16, kSectors = 63;
+Fat MakeHardDisk(const fs::path& image, uint32_t sectors,
+                 const std::string& mbr, const std::string& boot_sector) {
+  // sfdisk writes the table: one active FAT12 partition from the second
+  // track to the end.
+  fs::remove(image);
+  WriteFileText(image, std::string(size_t(sectors) * 512, '\0'));
+  fs::path script = image.string() + ".sfdisk";
+  WriteFileText(script,
+                "label: dos\nlabel-id: 0x12345678\nunit: sectors\n"
+                "start=63, type=1, bootable\n");
+  ProgramResult r = RunProgram(
+      {"/bin/sh", "-c", "exec \"$0\" --quiet --wipe never \"$1\" <\"$2\"",
+       RequiredEnv("TOVREL_SFDISK"), image, script},
+      "/", {}, 120);
+  fs::remove(script);
+  if (r.exit_code != 0) throw std::runtime_error("sfdisk failed: " + r.err);
 
-Fat MakeHardDisk(const fs::path& image, int cylinders, const std::string& mbr,
-                 const std::string& boot_sector) {
-  const uint32_t total = uint32_t(cylinders) * kHeads * kSectors;
-  const uint32_t start = kSectors, count = total - start;
+  // The BIOS takes the disk's geometry from the table's last head and
+  // sector (qemu guesses it so), and the boot sector must use the same.
+  std::string disk = ReadFileText(image);
+  auto byte = [&](size_t at) { return uint32_t(uint8_t(disk[at])); };
+  auto word = [&](size_t at) {
+    return byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 |
+           byte(at + 3) << 24;
+  };
+  const uint32_t start = word(0x1c6), count = word(0x1ca);
+  const uint32_t heads = byte(0x1c3) + 1, track = byte(0x1c4) & 63;
   fs::path part = image.string() + ".part";
   fs::remove(part);
   FatTool({"mkfs.fat", "-C", part, "-F", "12", "-h", std::to_string(start),
-           "-g", std::to_string(kHeads) + "/" + std::to_string(kSectors), "-D",
+           "-g", std::to_string(heads) + "/" + std::to_string(track), "-D",
            "0x80", "-i", "12345678", std::to_string(count / 2)});
   std::string fat = ReadFileText(part);
   fs::remove(part);
@@ -54,21 +75,9 @@ Fat MakeHardDisk(const fs::path& image, int cylinders, const std::string& mbr,
     fat.replace(0, 3, code, 0, 3);
     fat.replace(0x3e, 0x200 - 0x3e, code, 0x3e, 0x200 - 0x3e);
   }
-  std::string sector0(512, '\0');
-  if (!mbr.empty()) sector0.replace(0, 446, ReadFileText(mbr), 0, 446);
-  auto chs = [](uint32_t lba) {
-    uint32_t c = lba / (kHeads * kSectors), h = (lba / kSectors) % kHeads,
-             s = lba % kSectors + 1;
-    return std::string{char(h), char(s | ((c >> 2) & 0xc0)), char(c & 0xff)};
-  };
-  std::string entry = "\x80" + chs(start) + "\x01" + chs(total - 1);
-  for (uint32_t v : {start, count})
-    for (int k = 0; k < 4; ++k) entry += char((v >> (8 * k)) & 0xff);
-  sector0.replace(0x1be, 16, entry);
-  sector0[0x1fe] = '\x55';
-  sector0[0x1ff] = '\xaa';
-  std::string disk = sector0 + std::string(512 * (start - 1), '\0') + fat;
-  disk.resize(size_t(total) * 512, '\0');
+  disk.replace(size_t(start) * 512, fat.size(), fat);
+  // The boot code ends where the disk's signature begins.
+  if (!mbr.empty()) disk.replace(0, 440, ReadFileText(mbr), 0, 440);
   WriteFileText(image, disk);
   return {image, size_t(start) * 512};
 }

@@ -3,6 +3,7 @@
 #ifndef TOVREL_END_TO_END_FAT_DISK_H_
 #define TOVREL_END_TO_END_FAT_DISK_H_
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -29,10 +30,13 @@ struct Fat {
   std::string At() const;
 };
 
-// A hard disk of `cylinders` with one active FAT12 partition, its master
-// boot record's code from `mbr` (none: the disk does not boot), its boot
-// sector's code from `boot_sector` (none: mkfs.fat's own).
-Fat MakeHardDisk(const std::filesystem::path& image, int cylinders,
+// A hard disk of `sectors` with one active FAT12 partition (sfdisk,
+// TOVREL_SFDISK), its master boot record's code from `mbr` (none: the
+// disk does not boot), its boot sector's code from `boot_sector` (none:
+// mkfs.fat's own). The partition table is consistent with the geometry
+// that the BIOS guesses from it when the disk is a cylinder of 255 heads
+// of 63 sectors, or a multiple, or less.
+Fat MakeHardDisk(const std::filesystem::path& image, uint32_t sectors,
                  const std::string& mbr, const std::string& boot_sector);
 
 // Puts a row's entries below a directory ("::/T/5", "::/") of a disk, with

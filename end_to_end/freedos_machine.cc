@@ -12,12 +12,12 @@ namespace tovrel {
 
 namespace fs = std::filesystem;
 
-Fat MakeFreeDosDisk(const fs::path& image, int cylinders,
+Fat MakeFreeDosDisk(const fs::path& image, uint32_t sectors,
                     const std::vector<std::string>& tools) {
   const fs::path freedos = RequiredEnv("TOVREL_FREEDOS_DIR");
   const fs::path dir = RequiredEnv("TOVREL_DOS_TOOLS");
-  Fat c =
-      MakeHardDisk(image, cylinders, dir / "mbr.bin", freedos / "BOOTSECT.IMG");
+  Fat c = MakeHardDisk(image, sectors, RequiredEnv("TOVREL_MBR"),
+                       freedos / "BOOTSECT.IMG");
   for (const char* file : {"KERNEL.SYS", "COMMAND.COM"})
     FatTool({"mcopy", "-i", c.At(), freedos / file, "::"});
   FatTool({"mcopy", "-i", c.At(), RequiredEnv("TOVREL_COM"), "::TOVREL.COM"});

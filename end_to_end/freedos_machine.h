@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,10 +16,13 @@
 
 namespace tovrel {
 
-// A boot disk of `cylinders` with the kernel and FreeCOM
-// (TOVREL_FREEDOS_DIR), TOVREL.COM (TOVREL_COM) and `tools` (built in
-// TOVREL_DOS_TOOLS) in its root.
-Fat MakeFreeDosDisk(const std::filesystem::path& image, int cylinders,
+// Two cylinders of 255 heads, 15.7 MB.
+inline constexpr uint32_t kBootDiskSectors = 2 * 255 * 63;
+
+// A boot disk of `sectors` with syslinux-common's master boot record
+// (TOVREL_MBR), the kernel and FreeCOM (TOVREL_FREEDOS_DIR), TOVREL.COM
+// (TOVREL_COM) and `tools` (built in TOVREL_DOS_TOOLS) in its root.
+Fat MakeFreeDosDisk(const std::filesystem::path& image, uint32_t sectors,
                     const std::vector<std::string>& tools);
 
 // Writes CONFIG.SYS and `autoexec` (lines ending in CR LF) to the disk.

@@ -50,9 +50,11 @@ struct Hang {
 class FreeDosRun {
  public:
   FreeDosRun() {
-    c_ = MakeFreeDosDisk(root_ / "c.img", 32,
+    // C: two cylinders of 255 heads, 15.7 MB; D: 1.5 MB, which a copy of
+    // 1 MB from it to it cannot fit.
+    c_ = MakeFreeDosDisk(root_ / "c.img", kBootDiskSectors,
                          {"OFF.COM", "SUBST.COM", "LOWMEM.COM", "GROW.COM"});
-    d_ = MakeHardDisk(root_ / "d.img", 3, "", "");
+    d_ = MakeHardDisk(root_ / "d.img", 3024, "", "");
     FatTool({"mkfs.fat", "-C", root_ / "b.img", "1440"});
     b_ = {root_ / "b.img", 0};
 

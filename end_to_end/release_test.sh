@@ -37,13 +37,15 @@ has_version() {
     bad "$1 carries no \"@(#)Tovrel $upstream\""
 }
 
-artefacts=(SHA256SUMS "$deb" "tovrel_$version.dsc"
+buildinfo=${deb%.deb}.buildinfo
+artefacts=(SHA256SUMS "$deb" "$buildinfo" "tovrel_$version.dsc"
   "tovrel_$upstream.orig.tar.gz" "tovrel_$version.debian.tar.xz" "$tarball"
   "tovrel-$upstream-linux-x86_64.tar.gz" "tovrel-$upstream-linux-aarch64.tar.gz"
   "tovrel-$upstream-win32.zip" "tovrel-$upstream-win64.zip" TOVREL.ZIP)
 same "dist/" "$(printf '%s\n' "${artefacts[@]}" | LC_ALL=C sort)" \
   "$(ls -A "$dist" | LC_ALL=C sort)"
-same "SHA256SUMS" "$(printf '%s\n' "${artefacts[@]:1}" | LC_ALL=C sort)" \
+same "SHA256SUMS" "$(printf '%s\n' "${artefacts[@]:1}" | grep -vx "$buildinfo" |
+  LC_ALL=C sort)" \
   "$(awk '{print $2}' "$dist/SHA256SUMS" | LC_ALL=C sort)"
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail=1
 
@@ -79,6 +81,31 @@ grep -q '^Testsuite: autopkgtest' "$dist/tovrel_$version.dsc" ||
 for f in "tovrel_$upstream.orig.tar.gz" "tovrel_$version.debian.tar.xz"; do
   grep -q " $(sha256sum <"$dist/$f" | cut -d' ' -f1) [0-9]* $f\$" \
     "$dist/tovrel_$version.dsc" || bad "the .dsc has no checksum of $f"
+done
+
+# The binary package again, as a rebuilder makes it from the published
+# source package: the same bytes, and the .buildinfo names them. The
+# rebuild leaves its tests out; the release's own build has run them, and
+# end_to_end/reproducible_test.sh shows that they change no byte.
+mkdir "$work/rebuild"
+cp "$dist/tovrel_$version.dsc" "$dist/tovrel_$upstream.orig.tar.gz" \
+  "$dist/tovrel_$version.debian.tar.xz" "$work/rebuild/"
+if ! (cd "$work/rebuild" && dpkg-source -x "tovrel_$version.dsc" &&
+  cd "tovrel-$upstream" && env -u SOURCE_DATE_EPOCH DEB_BUILD_OPTIONS=nocheck \
+  dpkg-buildpackage -us -uc) >"$work/rebuild.log" 2>&1; then
+  tail -40 "$work/rebuild.log" >&2
+  bad "dpkg-source -x and dpkg-buildpackage from the .dsc failed"
+elif ! cmp -s "$dist/$deb" "$work/rebuild/$deb"; then
+  bad "$deb rebuilt from the .dsc is not the published one:"
+  if command -v diffoscope >/dev/null; then
+    diffoscope --text - "$dist/$deb" "$work/rebuild/$deb" | head -100 >&2 || true
+  else
+    cmp -l "$dist/$deb" "$work/rebuild/$deb" | head >&2 || true
+  fi
+fi
+for f in "$deb" "tovrel_$version.dsc"; do
+  grep -q "^ $(sha256sum <"$dist/$f" | cut -d' ' -f1) [0-9]* $f\$" \
+    "$dist/$buildinfo" || bad "$buildinfo has no checksum of $f"
 done
 
 # The binary package: the programs against the shared C++ runtime, the
@@ -129,17 +156,20 @@ done
   fail=1
 
 # The Windows archives: the program, stripped, with its version resource;
-# the Windows user's page, the licence and the changes in CR LF.
+# the Windows user's page, the scheduled task's batch file, the licence and
+# the changes in CR LF.
 for bits in win64:PE32+ win32:PE32; do
   zip=tovrel-$upstream-${bits%%:*}.zip
   same "$zip" "LICENSE.txt
 NEWS.txt
 README.txt
+tovrel-task.bat
 tovrel.exe" "$(unzip -Z1 "$dist/$zip" | LC_ALL=C sort)"
   mkdir "$work/${bits%%:*}"
   unzip -q "$dist/$zip" -d "$work/${bits%%:*}"
-  for text in README:doc/windows.txt LICENSE:LICENSE NEWS:NEWS; do
-    crlf_text "$zip: ${text%%:*}.txt" "$work/${bits%%:*}/${text%%:*}.txt" \
+  for text in README.txt:doc/windows.txt LICENSE.txt:LICENSE NEWS.txt:NEWS \
+    tovrel-task.bat:doc/tovrel-task.bat; do
+    crlf_text "$zip: ${text%%:*}" "$work/${bits%%:*}/${text%%:*}" \
       "$src/${text#*:}"
   done
   exe=$work/${bits%%:*}/tovrel.exe
@@ -169,4 +199,13 @@ crlf_text "TOVREL.ZIP: LICENSE.TXT" "$work/dos/DOC/TOVREL/LICENSE.TXT" \
 crlf_text "TOVREL.ZIP: NEWS.TXT" "$work/dos/DOC/TOVREL/NEWS.TXT" "$src/NEWS"
 crlf_text "TOVREL.ZIP: TOVREL.TXT" "$work/dos/DOC/TOVREL/TOVREL.TXT" \
   "$src/doc/dos.txt"
+# tools/sizes reads every shipped program out of its package, and
+# DEVELOPING.md shows its table with the same rows.
+if sizes=$("$top/tools/sizes" "$dist"); then
+  same "tools/sizes' rows in DEVELOPING.md" "$(cut -d'|' -f2 <<<"$sizes")" \
+    "$(sed -n '/^    \$ tools\/sizes$/,/^$/s/^    |/|/p' "$top/DEVELOPING.md" |
+      cut -d'|' -f2)"
+else
+  bad "tools/sizes failed on $dist"
+fi
 exit $fail

@@ -73,14 +73,30 @@ function(add_wine_services_test prefix exe)
       ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 60)
   endif()
 endfunction()
+# The zips' batch file for a scheduled task, run by Wine's cmd.exe.
+function(add_wine_task_test prefix exe)
+  if(exe)
+    add_test(NAME ${prefix}.task_batch
+      COMMAND sh -c "WINEPREFIX=\"\${WINEPREFIX:-$0/wineprefix}\" exec \"$1\" \"$2\" \"$3\""
+        ${windows_dir} ${CMAKE_SOURCE_DIR}/end_to_end/task_batch_test.sh
+        ${TOVREL_WINE} ${exe})
+    set_tests_properties(${prefix}.task_batch PROPERTIES
+      ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 120)
+  endif()
+endfunction()
 if(TOVREL_WINDOWS_EXE)
   add_wine_services_test(wine "${TOVREL_WINDOWS_EXE}")
   add_wine_services_test(wine32 "${TOVREL_WINDOWS32_EXE}")
+  add_wine_task_test(wine "${TOVREL_WINDOWS_EXE}")
+  add_wine_task_test(wine32 "${TOVREL_WINDOWS32_EXE}")
 endif()
 
 # The manual pages, and what `cmake --install` makes of this build.
 add_test(NAME man.lint
   COMMAND end_to_end/man_lint.sh man/tovrel.1 man/tovrel-cmd.1
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME man.diagnostics
+  COMMAND end_to_end/diagnostics_test.pl ${CMAKE_SOURCE_DIR}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME install.typical_run
   COMMAND ${CMAKE_SOURCE_DIR}/end_to_end/install_test.sh ${CMAKE_BINARY_DIR})
@@ -117,9 +133,13 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   find_program(TOVREL_QEMU qemu-system-i386 REQUIRED)
   find_program(TOVREL_MCOPY mcopy REQUIRED)
   find_program(TOVREL_MKFS_FAT mkfs.fat PATHS /sbin /usr/sbin REQUIRED)
+  find_program(TOVREL_SFDISK sfdisk PATHS /sbin /usr/sbin REQUIRED)
+  # syslinux-common's master boot record.
+  find_file(TOVREL_MBR mbr.bin PATHS /usr/lib/syslinux/mbr NO_DEFAULT_PATH
+    REQUIRED)
   set(dos_tools ${CMAKE_BINARY_DIR}/dos_tools)
   set(dos_tool_files)
-  foreach(tool mbr.bin OFF.COM SUBST.COM LOWMEM.COM GROW.COM TICKS.COM)
+  foreach(tool OFF.COM SUBST.COM LOWMEM.COM GROW.COM TICKS.COM)
     string(REGEX REPLACE "\\..*" "" source ${tool})
     string(TOLOWER ${source} source)
     add_custom_command(OUTPUT ${dos_tools}/${tool}
@@ -144,6 +164,6 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   target_link_libraries(freedos_bench PRIVATE scenarios)
   add_dependencies(freedos_bench dos_tools)
   set_tests_properties(freedos.scenarios PROPERTIES
-    ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM};TOVREL_FREEDOS_DIR=${TOVREL_FREEDOS_DIR};TOVREL_DOS_TOOLS=${dos_tools};TOVREL_QEMU=${TOVREL_QEMU};TOVREL_MKFS_FAT=${TOVREL_MKFS_FAT};TOVREL_MTOOLS_DIR=${mtools_dir}"
+    ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM};TOVREL_FREEDOS_DIR=${TOVREL_FREEDOS_DIR};TOVREL_DOS_TOOLS=${dos_tools};TOVREL_QEMU=${TOVREL_QEMU};TOVREL_MKFS_FAT=${TOVREL_MKFS_FAT};TOVREL_SFDISK=${TOVREL_SFDISK};TOVREL_MBR=${TOVREL_MBR};TOVREL_MTOOLS_DIR=${mtools_dir}"
     TIMEOUT 900)
 endif()
