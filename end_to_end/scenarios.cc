@@ -1009,7 +1009,7 @@ std::vector<Scenario> Scenarios() {
                   T(2024, 1, 8)},
                  {"node/NODELIST.275", "275", T(2024, 1, 1)}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
-       .screen = scan_in + check_node + copy_node + kNoRoom + kCouldNotLoad,
+       .screen = scan_in + check_node + copy_node + refused::NoRoom("D:\\NODE"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .gone = {"node/NODELIST.282"},
@@ -1607,8 +1607,8 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\x.*", "d:\\node", "-r"},
        .screen = Scan("D:\\MAIL\\IN", "X.*") +
                  Check("D:\\NODE", "D:\\MAIL\\IN\\X.5") +
-                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") + kNoRoom +
-                 kCouldNotLoad,
+                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") +
+                 refused::NoRoom("D:\\NODE"),
        .errorlevel = 4,
        .after = {{"node/X.4", std::string(300000, 'k')}},
        .gone = {"node/X.5"},
@@ -1621,8 +1621,8 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\x.*", "d:\\node", "-r"},
        .screen = Scan("D:\\MAIL\\IN", "X.*") +
                  Check("D:\\NODE", "D:\\MAIL\\IN\\X.5") +
-                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") + kNoRoom +
-                 kCouldNotLoad,
+                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") +
+                 refused::NoRoom("D:\\NODE"),
        .errorlevel = 4,
        .after = {{"node/FILLER", std::string(300000, 'f')}},
        .gone = {"node/X.5"},
@@ -1637,8 +1637,8 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\x.*", "d:\\node", "-r"},
        .screen = Scan("D:\\MAIL\\IN", "X.*") +
                  Check("D:\\NODE", "D:\\MAIL\\IN\\X.5") +
-                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") + kNoRoom +
-                 kCouldNotLoad,
+                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") +
+                 refused::NoRoom("D:\\NODE"),
        .errorlevel = 4,
        .after = {{"node/X.1", "1"}, {"node/X.2", "2"}, {"node/X.3", "3"}},
        .gone = {"node/X.5"},
@@ -1653,8 +1653,8 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\x.*", "d:\\node", "-r"},
        .screen = Scan("D:\\MAIL\\IN", "X.*") +
                  Check("D:\\NODE", "D:\\MAIL\\IN\\X.5") +
-                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") + kNoRoom +
-                 kCouldNotLoad,
+                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") +
+                 refused::NoRoom("D:\\NODE"),
        .errorlevel = 4,
        .after = {{"node/X.5", std::string(200000, 'o')}},
        .hosts = kPosix | kWindows,
