@@ -551,7 +551,7 @@ std::vector<Scenario> Scenarios() {
        .after = {{"node/NODELIST.999", "only", T(2024, 1, 8)},
                  {"node/NODELIST.282", "only", T(2024, 1, 8)}},
        .gone = {"node/NODELIST.1"},
-       .hosts = kPosixOnly},
+       .hosts = kNotDos},
       {.name = "-r replaces an older file of the same name",
        .setup = {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
