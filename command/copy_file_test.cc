@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 
 #include "test_support/scratch_dir.h"
@@ -107,77 +108,97 @@ FileState StateOf(const std::string& path) {
   return {st.st_mode & 07777, st.st_uid, st.st_gid};
 }
 
-// A replaced file keeps its permission bits, never set-user-ID or
-// set-group-ID.
-TEST_F(PlanCopyTest, ReplacedFileLosesSetIdBits) {
-  const std::string target = dir_ / "node/NODELIST.282";
-  ASSERT_EQ(chmod(target.c_str(), 06775), 0);
-  EXPECT_EQ(CopyCommandMain(View(), {"D:\\IN\\NODELIST.282", "D:\\NODE"}), 0);
-  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "new");
-  FileState after = StateOf(target);
-  EXPECT_EQ(after.mode, 0775u);
-  EXPECT_EQ(after.uid, geteuid());
-}
+// Who owns the file that a copy replaces, who copies, and what the new
+// file keeps of the old one's owner, group and bits.
+struct OwnerCase {
+  const char* name;
+  bool as_root;  // the old file is another's, or the copier is root
+  // The old file's owner and group; -1: left as made.
+  uid_t old_owner;
+  gid_t old_group;
+  mode_t old_mode;
+  bool by_nobody;     // an ordinary user copies, else this process
+  bool in_old_group;  // that user is a member of the old group
+  // The new file's; -1: the copier's owner, any group.
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+};
 
-// Root gives the new file the old one's owner and group.
-TEST_F(PlanCopyTest, RootKeepsOwnerAndGroup) {
-  if (geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
-  const std::string target = dir_ / "node/NODELIST.282";
-  ASSERT_EQ(chown(target.c_str(), 65534, 65533), 0);
-  ASSERT_EQ(chmod(target.c_str(), 04755), 0);
-  EXPECT_EQ(CopyCommandMain(View(), {"D:\\IN\\NODELIST.282", "D:\\NODE"}), 0);
-  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "new");
-  FileState after = StateOf(target);
-  EXPECT_EQ(after.mode, 0755u);
-  EXPECT_EQ(after.uid, 65534u);
-  EXPECT_EQ(after.gid, 65533u);
-}
+void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
 
-// A copier that may not give the new file away owns it, and keeps of the
-// old bits only what is safe for that: the group bits go down to the
-// others' unless the new file could keep the old group.
-TEST_F(PlanCopyTest, OrdinaryUserKeepsSafeBits) {
-  if (geteuid() != 0)
-    GTEST_SKIP() << "a file of another owner to replace needs root to make";
+class OwnerTest : public PlanCopyTest,
+                  public ::testing::WithParamInterface<OwnerCase> {};
+
+constexpr uid_t kNobody = 65534;
+
+TEST_P(OwnerTest, NewFileKeepsWhatIsSafe) {
+  const OwnerCase& c = GetParam();
+  if (c.as_root && geteuid() != 0)
+    GTEST_SKIP() << "a file of another owner, or a copy as root, needs root";
   const std::string target = dir_ / "node/NODELIST.282";
   chmod(dir_.path().c_str(), 0755);
   chmod((dir_ / "node").c_str(), 0777);
-  const uid_t nobody = 65534;
-  struct Case {
-    gid_t old_group;
-    mode_t old_mode;
-    bool in_old_group;  // the copier is a member of the old group
-    gid_t group;        // the new file's
-    mode_t mode;
-  } cases[] = {
-      {0, 06775, false, nobody, 0755},
-      {0, 0660, false, nobody, 0600},
-      {0, 0674, false, nobody, 0644},
-      {100, 02664, true, 100, 0664},
-  };
-  for (const Case& c : cases) {
-    dir_.WriteFile("node/NODELIST.282", "old");
-    ASSERT_EQ(chown(target.c_str(), 0, c.old_group), 0);
-    ASSERT_EQ(chmod(target.c_str(), c.old_mode), 0);
+  if (c.old_owner != uid_t(-1)) {
+    ASSERT_EQ(chown(target.c_str(), c.old_owner, c.old_group), 0);
+  }
+  ASSERT_EQ(chmod(target.c_str(), c.old_mode), 0);
+  const std::vector<std::string> args = {"D:\\IN\\NODELIST.282", "D:\\NODE"};
+  if (c.by_nobody) {
     pid_t pid = fork();
     if (pid == 0) {
       gid_t groups[] = {c.old_group};
       if (setgroups(c.in_old_group ? 1 : 0, groups) != 0 ||
-          setresgid(nobody, nobody, nobody) != 0 ||
-          setresuid(nobody, nobody, nobody) != 0)
+          setresgid(kNobody, kNobody, kNobody) != 0 ||
+          setresuid(kNobody, kNobody, kNobody) != 0)
         std::_Exit(99);
-      std::_Exit(CopyCommandMain(View(), {"D:\\IN\\NODELIST.282", "D:\\NODE"}));
+      std::_Exit(CopyCommandMain(View(), args));
     }
     int status = -1;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "new");
-    FileState after = StateOf(target);
-    EXPECT_EQ(after.mode, c.mode) << std::oct << c.old_mode;
-    EXPECT_EQ(after.uid, nobody);
+  } else {
+    EXPECT_EQ(CopyCommandMain(View(), args), 0);
+  }
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "new");
+  FileState after = StateOf(target);
+  EXPECT_EQ(after.mode, c.mode) << std::oct << c.old_mode;
+  EXPECT_EQ(after.uid, c.owner == uid_t(-1) ? geteuid() : c.owner);
+  if (c.group != gid_t(-1)) {
     EXPECT_EQ(after.gid, c.group) << std::oct << c.old_mode;
   }
 }
+
+const OwnerCase kOwners[] = {
+    // A replaced file keeps its permission bits, never set-user-ID or
+    // set-group-ID.
+    {"own file loses set-id bits", false, uid_t(-1), gid_t(-1), 06775, false,
+     false, uid_t(-1), gid_t(-1), 0775},
+    // Root gives the new file the old one's owner and group.
+    {"root keeps owner and group", true, kNobody, 65533, 04755, false, false,
+     kNobody, 65533, 0755},
+    // A copier that may not give the new file away owns it, and keeps of
+    // the old bits only what is safe for that: the group bits go down to
+    // the others' unless the new file could keep the old group.
+    {"ordinary user, set-id bits", true, 0, 0, 06775, true, false, kNobody,
+     kNobody, 0755},
+    {"ordinary user, group bits", true, 0, 0, 0660, true, false, kNobody,
+     kNobody, 0600},
+    {"ordinary user, others' bits", true, 0, 0, 0674, true, false, kNobody,
+     kNobody, 0644},
+    {"ordinary user in the old group", true, 0, 100, 02664, true, true, kNobody,
+     100, 0664},
+};
+
+std::string OwnerName(const ::testing::TestParamInfo<OwnerCase>& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, OwnerTest, ::testing::ValuesIn(kOwners),
+                         OwnerName);
 
 }  // namespace
 }  // namespace tovrel

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "test_support/fake_dos_services.h"
+#include "test_support/refusal_lines.h"
 #include "test_support/screen_lines.h"
 
 namespace tovrel {
@@ -323,7 +324,7 @@ const Case kCases[] = {
      .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
      .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
                Deleted("D:\\NODE\\NODELIST.275") + Calling(kCopy282) +
-               "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
+               refused::NotCopied("D:\\NODE\\NODELIST.282"),
      .errorlevel = 4,
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
              Prepare(kCopy282, kNode282), Find(kNodeMask),

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "end_to_end/dos_batch.h"
 #include "end_to_end/scenario_check.h"
 #include "end_to_end/scenarios.h"
 #include "test_support/file_text.h"
@@ -21,32 +22,11 @@
 namespace tovrel {
 namespace {
 
-// The table, built once: one row holds a file of a megabyte.
+// The table's rows for DOSBox, built once: one row holds a file of a
+// megabyte.
 const std::vector<Scenario>& Rows() {
-  static const std::vector<Scenario> rows = Scenarios();
+  static const std::vector<Scenario> rows = ScenariosFor(kDosBox);
   return rows;
-}
-
-// One argument as a batch line hands it on: "%" doubled, quoted where it
-// is empty or holds a blank. The rows hold nothing that a batch line
-// cannot carry.
-std::string BatchArgument(const std::string& arg) {
-  if (arg.find_first_of("\"<>|") != std::string::npos)
-    throw std::invalid_argument("no batch line carries " + arg);
-  std::string out;
-  for (char c : arg) {
-    out += c;
-    if (c == '%') out += '%';
-  }
-  if (out.empty() || out.find_first_of(" \t") != std::string::npos)
-    out = "\"" + out + "\"";
-  return out;
-}
-
-std::string DosPath(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
 }
 
 // The one DOSBox start, shared by every row: row i's tree is a scratch
@@ -64,7 +44,6 @@ class DosBoxRun {
     trees_.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
       const Scenario& s = rows[i];
-      if (!(s.hosts & kDosBox)) continue;
       trees_[i] = std::make_unique<ScratchDir>();
       for (const Entry& e : s.setup) MakeEntry(*trees_[i], e);
       if (!s.full_disk.empty()) {
@@ -76,29 +55,8 @@ class DosBoxRun {
         }
         mounted_.push_back(at);
       }
-      const std::string& tree = trees_[i]->path();
-      std::string n = std::to_string(i);
-      batch += "c:\r\nmount -u d >nul\r\nmount d " + tree;
-      batch += " >nul\r\nd:\r\ncd \\" + DosPath(s.cwd) + "\r\n";
-      for (const auto& [name, value] : s.env)
-        batch += "set " + name + "=" + value + "\r\n";
-      batch += "c:\\TOVREL.COM";
-      for (const std::string& arg : s.args) batch += " " + BatchArgument(arg);
-      batch += " >c:\\out\\" + n + ".txt\r\n";
-      // IF ERRORLEVEL n holds for n and above, so the chain asks from the
-      // top. (A line's redirection opens its file even when its IF fails.)
-      std::string el = " >c:\\out\\" + n + ".el\r\n";
-      for (int level = 6; level >= 1; --level) {
-        batch += "if errorlevel " + std::to_string(level) + " goto L" + n +
-                 "_" + std::to_string(level) + "\r\n";
-      }
-      batch += "echo 0" + el + "goto D" + n + "\r\n";
-      for (int level = 6; level >= 1; --level) {
-        batch += ":L" + n + "_" + std::to_string(level) + "\r\necho " +
-                 std::to_string(level) + el + "goto D" + n + "\r\n";
-      }
-      batch += ":D" + n + "\r\n";
-      for (const auto& [name, value] : s.env) batch += "set " + name + "=\r\n";
+      batch += "c:\r\nmount -u d >nul\r\nmount d " + trees_[i]->path() +
+               " >nul\r\n" + RowLines(s, i, "");
     }
     batch += "exit\r\n";
     WriteFileText(root_ / "c/RUN.BAT", batch);
@@ -129,9 +87,8 @@ class DosBoxRun {
     return ReadFileText(root_ / "c/out" / (std::to_string(i) + ".TXT"));
   }
   int Errorlevel(size_t i) const {
-    std::string text =
-        ReadFileText(root_ / "c/out" / (std::to_string(i) + ".EL"));
-    return text.empty() ? -1 : std::atoi(text.c_str());
+    return ErrorlevelOf(
+        ReadFileText(root_ / "c/out" / (std::to_string(i) + ".EL")));
   }
   const ProgramResult& result() const { return result_; }
 
@@ -166,7 +123,6 @@ TEST(DosBox, RanToItsEnd) {
 TEST_P(DosBoxTest, Screen) {
   size_t i = GetParam();
   const Scenario& s = Rows()[i];
-  if (!(s.hosts & kDosBox)) GTEST_SKIP() << "not for DOSBox";
   if (!run->Tree(i)) GTEST_SKIP() << "mounting a small tmpfs needs root";
   const ScratchDir& dir = *run->Tree(i);
 

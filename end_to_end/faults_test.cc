@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "end_to_end/e2e_host.h"
+#include "test_support/refusal_lines.h"
 #include "test_support/run_program.h"
 #include "test_support/scratch_dir.h"
 #include "test_support/screen_lines.h"
@@ -136,9 +138,7 @@ TEST_F(PosixFaultTest, FullDisk) {
   if (mount("tmpfs", (dir_ / "full").c_str(), "tmpfs", 0, "size=512k") != 0)
     GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
   std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()}};
-  const std::string kNoRoom =
-      "\nThere is no room in D:\\FULL for the copy"
-      "\nCouldn't load command processor\n";
+  const std::string kNoRoom = refused::NoRoom("D:\\FULL");
 
   // tovrel-cmd on its own: the copy fails whole, the target as it was.
   dir_.WriteFile("in/BIG.DAT", Pattern(2 << 20, 'n'), UtcSeconds(2024, 2, 1));
@@ -211,10 +211,8 @@ TEST_F(PosixFaultTest, SourceReplacedAfterTheScanIsNotInstalled) {
   ProgramResult run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"},
                              {{"COMSPEC", dir_ / "replace"}});
   EXPECT_EQ(run.exit_code, 4) << run.out;
-  EXPECT_TRUE(
-      run.out.ends_with("        1 file(s) copied\n"
-                        "\nNot copied: D:\\NODE\\NODELIST.282"
-                        "\nCouldn't load command processor\n"))
+  EXPECT_TRUE(run.out.ends_with("        1 file(s) copied\n" +
+                                refused::NotCopied("D:\\NODE\\NODELIST.282")))
       << run.out;
   EXPECT_FALSE(dir_.Exists("node/NODELIST.282"));
   run = Tovrel({"d:\\in\\nodelist.*", "d:\\node"});
@@ -315,61 +313,102 @@ std::vector<std::string> Unprivileged(std::vector<std::string> argv) {
   return argv;
 }
 
-TEST_F(PosixFaultTest, UnreadableAndReadOnlyDirectories) {
+// Trees that an ordinary user may not read or write, one row each: what
+// the run says, and that it leaves every file as it was.
+struct UnprivilegedCase {
+  const char* name;
+  struct File {
+    std::string path, contents;
+    int64_t mtime = UtcSeconds(2024, 1, 1);
+  };
+  std::vector<File> files;
+  std::vector<std::pair<std::string, mode_t>> modes = {};  // once made
+  std::vector<std::string> args = {};
+  int errorlevel = 0;
+  std::vector<std::string> shows = {};  // lines the screen holds
+  std::string ends = "";                // how the screen ends
+};
+
+class UnprivilegedTest
+    : public PosixFaultTest,
+      public ::testing::WithParamInterface<UnprivilegedCase> {};
+
+TEST_P(UnprivilegedTest, LeavesEveryFile) {
+  const UnprivilegedCase& c = GetParam();
   if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
     GTEST_SKIP() << "needs setpriv to drop root";
   chmod(dir_.path().c_str(), 0755);
-  dir_.WriteFile("secret/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
-  chmod((dir_ / "secret").c_str(), 0);
-  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
-  dir_.WriteFile("node/NODELIST.275", "275", UtcSeconds(2024, 1, 1));
-  dir_.WriteFile("node/NODELIST.282", "old", UtcSeconds(2024, 1, 1));
-  chmod((dir_ / "node").c_str(), 0555);
+  for (const auto& f : c.files) dir_.WriteFile(f.path, f.contents, f.mtime);
+  for (const auto& [path, mode] : c.modes) chmod((dir_ / path).c_str(), mode);
   std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
                                             {"COMSPEC", ""}};
-  const std::string tovrel = ReachableTovrel();
-
-  ProgramResult unreadable = RunProgram(
-      Unprivileged({tovrel, "d:\\secret\\*.*", "d:\\node"}), "/", env);
-  EXPECT_EQ(unreadable.exit_code, 3) << unreadable.out;
-  EXPECT_NE(unreadable.out.find("\nCan't find a match to D:\\SECRET\\*.*\n"),
-            std::string::npos);
-
-  ProgramResult read_only = RunProgram(
-      Unprivileged({tovrel, "d:\\in\\nodelist.*", "d:\\node", "-r"}), "/", env);
-  EXPECT_EQ(read_only.exit_code, 4) << read_only.out;
-  EXPECT_NE(read_only.out.find("\nCouldn't delete D:\\NODE\\NODELIST.275"),
-            std::string::npos)
-      << read_only.out;
-  EXPECT_NE(read_only.out.find("\nAccess denied\n"), std::string::npos);
-  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "old");
-  EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
-  chmod((dir_ / "node").c_str(), 0755);
+  std::vector<std::string> argv = {ReachableTovrel()};
+  argv.insert(argv.end(), c.args.begin(), c.args.end());
+  ProgramResult run = RunProgram(Unprivileged(argv), "/", env);
+  for (const auto& [path, mode] : c.modes) chmod((dir_ / path).c_str(), 0755);
+  EXPECT_EQ(run.exit_code, c.errorlevel) << run.out;
+  for (const std::string& line : c.shows)
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  EXPECT_TRUE(run.out.ends_with(c.ends)) << run.out;
+  for (const auto& f : c.files) {
+    if (f.path.starts_with("node/")) {
+      EXPECT_EQ(dir_.ReadFile(f.path), f.contents) << f.path;
+    }
+  }
   EXPECT_TRUE(Leftovers("node").empty());
 }
 
-TEST_F(PosixFaultTest, UnreadableSourceDeletesNothing) {
-  if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
-    GTEST_SKIP() << "needs setpriv to drop root";
-  chmod(dir_.path().c_str(), 0755);
-  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
-  chmod((dir_ / "in/NODELIST.282").c_str(), 0);
-  dir_.WriteFile("node/NODELIST.275", "275", UtcSeconds(2024, 1, 1));
-  chmod((dir_ / "node").c_str(), 0777);
-  chmod((dir_ / "node/NODELIST.275").c_str(), 0666);
-  std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
-                                            {"COMSPEC", ""}};
-  ProgramResult run = RunProgram(
-      Unprivileged({ReachableTovrel(), "d:\\in\\nodelist.*", "d:\\node", "-r"}),
-      "/", env);
-  EXPECT_EQ(run.exit_code, 4) << run.out;
-  EXPECT_TRUE(run.out.ends_with(
-      "\nCalling system:\ncopy D:\\IN\\NODELIST.282 D:\\NODE\n"
-      "\nD:\\IN\\NODELIST.282 cannot be read"
-      "\nCouldn't load command processor\n"))
-      << run.out;
-  EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
+const int64_t kFeb = UtcSeconds(2024, 2, 1);
+const UnprivilegedCase kUnprivileged[] = {
+    {.name = "unreadable directory",
+     .files = {{"secret/NODELIST.282", "282", kFeb},
+               {"node/NODELIST.282", "old"}},
+     .modes = {{"secret", 0}},
+     .args = {"d:\\secret\\*.*", "d:\\node"},
+     .errorlevel = 3,
+     .shows = {"\nCan't find a match to D:\\SECRET\\*.*\n"}},
+    {.name = "read-only directory",
+     .files = {{"in/NODELIST.282", "282", kFeb},
+               {"node/NODELIST.275", "275"},
+               {"node/NODELIST.282", "old"}},
+     .modes = {{"node", 0555}},
+     .args = {"d:\\in\\nodelist.*", "d:\\node", "-r"},
+     .errorlevel = 4,
+     .shows = {"\nCouldn't delete D:\\NODE\\NODELIST.275",
+               "\nAccess denied\n"}},
+    {.name = "unreadable source deletes nothing",
+     .files = {{"in/NODELIST.282", "282", kFeb}, {"node/NODELIST.275", "275"}},
+     .modes = {{"in/NODELIST.282", 0},
+               {"node", 0777},
+               {"node/NODELIST.275", 0666}},
+     .args = {"d:\\in\\nodelist.*", "d:\\node", "-r"},
+     .errorlevel = 4,
+     .ends = Calling("copy D:\\IN\\NODELIST.282 D:\\NODE") +
+             refused::Unreadable("D:\\IN\\NODELIST.282")},
+    // A drop box: files can be put in and taken out by name, not listed.
+    {.name = "destination that cannot be listed",
+     .files = {{"in/NODELIST.282", "282", kFeb},
+               {"node/NODELIST.282", "mine", UtcSeconds(2024, 3, 1)},
+               {"node/NODELIST.275", "275"}},
+     .modes = {{"node", 0333}},
+     .args = {"d:\\in\\nodelist.*", "d:\\node\\", "-r"},
+     .errorlevel = 4,
+     .ends = Check("D:\\NODE\\", "D:\\IN\\NODELIST.282") +
+             "\nCan't search D:\\NODE\n"},
+};
+
+void PrintTo(const UnprivilegedCase& c, std::ostream* os) { *os << c.name; }
+
+std::string UnprivilegedName(
+    const ::testing::TestParamInfo<UnprivilegedCase>& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Posix, UnprivilegedTest,
+                         ::testing::ValuesIn(kUnprivileged), UnprivilegedName);
 
 // A directory below `root` whose host path is `length` long, of 8.3 names.
 std::string DirOfLength(const std::string& root, size_t length) {
@@ -412,40 +451,13 @@ TEST_F(PosixFaultTest, DestinationsAtTheHostsPathLimit) {
       EXPECT_NE(access(old.c_str(), F_OK), 0);
     } else {
       EXPECT_EQ(run.exit_code, 4) << run.out;
-      EXPECT_TRUE(run.out.ends_with(
-          "\nThe path E:\\NODELIST.282 is too long for this host"
-          "\nCouldn't load command processor\n"))
+      EXPECT_TRUE(run.out.ends_with(refused::PathTooLong("E:\\NODELIST.282")))
           << run.out;
       EXPECT_EQ(access(old.c_str(), F_OK), 0);
     }
     for (const auto& e : fs::directory_iterator(dest))
       EXPECT_FALSE(e.path().filename().string().starts_with(".tovrel-copy."));
   }
-}
-
-TEST_F(PosixFaultTest, DestinationThatCannotBeListed) {
-  if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
-    GTEST_SKIP() << "needs setpriv to drop root";
-  chmod(dir_.path().c_str(), 0755);
-  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
-  dir_.WriteFile("node/NODELIST.282", "mine", UtcSeconds(2024, 3, 1));
-  dir_.WriteFile("node/NODELIST.275", "275", UtcSeconds(2024, 1, 1));
-  // A drop box: files can be put in and taken out by name, not listed.
-  chmod((dir_ / "node").c_str(), 0333);
-  std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
-                                            {"COMSPEC", ""}};
-  ProgramResult run =
-      RunProgram(Unprivileged({ReachableTovrel(), "d:\\in\\nodelist.*",
-                               "d:\\node\\", "-r"}),
-                 "/", env);
-  chmod((dir_ / "node").c_str(), 0755);
-  EXPECT_EQ(run.exit_code, 4) << run.out;
-  EXPECT_TRUE(run.out.ends_with(
-      "\nChecking D:\\NODE\\ for newer version of D:\\IN\\NODELIST.282 ..."
-      "\nCan't search D:\\NODE\n"))
-      << run.out;
-  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "mine");
-  EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
 }
 
 TEST_F(PosixFaultTest, RemovedWorkingDirectoryNamesNothing) {
@@ -580,14 +592,22 @@ TEST_F(PosixFaultTest, BadCommandProcessors) {
   }
 }
 
+// AddressSanitizer's runtime reads its options and threads from /proc, so
+// a build with it has no test that takes /proc away.
+#if defined(__SANITIZE_ADDRESS__)
+#define TOVREL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOVREL_ASAN 1
+#endif
+#endif
+
+#ifndef TOVREL_ASAN
 // Without /proc (a chroot, a namespace) tovrel still finds tovrel-cmd
 // beside itself, however it was started.
 TEST_F(PosixFaultTest, CommandProcessorFoundWithoutProc) {
   if (geteuid() != 0 || access("/usr/bin/unshare", X_OK) != 0)
     GTEST_SKIP() << "a mount namespace of its own needs root and unshare";
-  // The sanitizers' runtime reads its options and threads from /proc.
-  if (std::getenv("ASAN_OPTIONS") != nullptr)
-    GTEST_SKIP() << "a sanitizer build needs /proc itself";
   std::string tovrel = ReachableTovrel();
   dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
   dir_.MakeDir("node");
@@ -615,6 +635,7 @@ TEST_F(PosixFaultTest, CommandProcessorFoundWithoutProc) {
     EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "282") << c.name;
   }
 }
+#endif
 
 // Faults of a command processor that every host's copy check meets, on
 // POSIX and under Wine with both Windows builds.
@@ -663,8 +684,7 @@ head -c $(($(wc -c <"$src") / 2)) "$src" >"$dst" && touch -r "$src" "$dst" ||
 // stays.
 TEST_F(FaultTest, CutShortOrChangedCopyIsTakenAway) {
   const std::string full = Pattern(64 << 10, 'n');
-  const std::string not_copied =
-      std::string("\nNot copied: D:\\NODE\\NODELIST.282") + kCouldNotLoad;
+  const std::string not_copied = refused::NotCopied("D:\\NODE\\NODELIST.282");
   struct Case {
     const char* fault;
     const char* before;  // the target before, older; none when null

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "end_to_end/dos_batch.h"
 #include "end_to_end/fat_disk.h"
 #include "end_to_end/freedos_machine.h"
 #include "end_to_end/qemu_monitor.h"
@@ -33,32 +34,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string DosPath(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
-}
-
-// The table, built once: one row holds a file of a megabyte.
+// The table's rows for FreeDOS, built once: one row holds a file of a
+// megabyte.
 const std::vector<Scenario>& Rows() {
-  static const std::vector<Scenario> rows = Scenarios();
+  static const std::vector<Scenario> rows = ScenariosFor(kFreeDos);
   return rows;
-}
-
-bool ForFreeDos(const Scenario& s) { return s.hosts & kFreeDos; }
-
-// One argument as a batch line hands it on (as in the DOSBox runner).
-std::string BatchArgument(const std::string& arg) {
-  if (arg.find_first_of("\"<>|") != std::string::npos)
-    throw std::invalid_argument("no batch line carries " + arg);
-  std::string out;
-  for (char c : arg) {
-    out += c;
-    if (c == '%') out += '%';
-  }
-  if (out.empty() || out.find_first_of(" \t") != std::string::npos)
-    out = "\"" + out + "\"";
-  return out;
 }
 
 // What the screen showed when a row hung.
@@ -93,7 +73,7 @@ class FreeDosRun {
     std::vector<size_t> order;
     for (int r = 0; r <= 2; ++r)
       for (size_t i = 0; i < rows.size(); ++i)
-        if (ForFreeDos(rows[i]) && rank(rows[i]) == r) order.push_back(i);
+        if (rank(rows[i]) == r) order.push_back(i);
     for (size_t i : order) {
       const Scenario& s = rows[i];
       std::string n = std::to_string(i);
@@ -113,35 +93,10 @@ class FreeDosRun {
           throw std::logic_error("B:" + e.path + " differs between rows");
         if (added) b.Put("::/", {e});
       }
-      batch += "d:\r\ncd \\" + DosPath(s.cwd) + "\r\n";
-      // A setting of the row's own, put back afterwards.
-      for (const auto& [name, value] : s.env) {
-        batch += "set T_" + name + "=%" + name + "%\r\n";
-        batch += "set " + name + "=" + value + "\r\n";
-      }
-      // Redirections first: a lone ' on a line would take a > after it
-      // for text.
-      batch += ">c:\\out\\" + n + ".txt ";
-      if (s.free_kb > 0)
-        batch += "c:\\lowmem.com " + std::to_string(s.free_kb) + " ";
-      batch += "c:\\tovrel.com";
-      for (const std::string& arg : s.args) batch += " " + BatchArgument(arg);
-      batch += "\r\n";
-      // IF ERRORLEVEL n holds for n and above, so the chain asks from the
-      // top.
-      for (int level = 6; level >= 1; --level)
-        batch += "if errorlevel " + std::to_string(level) + " goto l" +
-                 std::to_string(level) + "\r\n";
-      batch += ">c:\\out\\" + n + ".el echo 0\r\ngoto end\r\n";
-      for (int level = 6; level >= 1; --level)
-        batch += ":l" + std::to_string(level) + "\r\n>c:\\out\\" + n +
-                 ".el echo " + std::to_string(level) + "\r\ngoto end\r\n";
-      batch += ":end\r\n";
-      for (const auto& [name, value] : s.env) {
-        batch += "set " + name + "=%T_" + name + "%\r\n";
-        batch += "set T_" + name + "=\r\n";
-      }
-      batch += "c:\r\n";
+      batch += RowLines(
+          s, i,
+          s.free_kb > 0 ? "c:\\lowmem.com " + std::to_string(s.free_kb) + " "
+                        : "");
       WriteFileText(root_ / "row.bat", batch);
       FatTool({"mcopy", "-i", c_.At(), root_ / "row.bat", "::B/" + n + ".BAT"});
       autoexec += "echo row " + n + "\r\ncall c:\\b\\" + n + ".bat\r\n";
@@ -171,9 +126,8 @@ class FreeDosRun {
     return ReadFileText(root_ / "out" / (std::to_string(i) + ".TXT"));
   }
   int Errorlevel(size_t i) const {
-    std::string text =
-        ReadFileText(root_ / "out" / (std::to_string(i) + ".EL"));
-    return text.empty() ? -1 : std::atoi(text.c_str());
+    return ErrorlevelOf(
+        ReadFileText(root_ / "out" / (std::to_string(i) + ".EL")));
   }
   // The row's tree as it was left, below "<row>/" and in capitals.
   const ScratchDir& trees() const { return *trees_; }
@@ -316,7 +270,6 @@ std::string WantedAttributes(const Scenario& s, const After& a) {
 TEST_P(FreeDosTest, Screen) {
   size_t i = GetParam();
   const Scenario& s = Rows()[i];
-  if (!ForFreeDos(s)) GTEST_SKIP() << "not for FreeDOS";
   if (const Hang* hang = run->HangOf(i))
     ADD_FAILURE() << "waited for a key or hung; the screen showed:\n"
                   << hang->screen;

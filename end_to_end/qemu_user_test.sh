@@ -45,5 +45,5 @@ said=$("$dir/run/tovrel-cmd" /c ver)
 [[ $said == "Tovrel $version" ]] ||
   { echo "$name/tovrel-cmd: ver says $said" >&2; exit 1; }
 
-TOVREL_EXE=$dir/run/tovrel "$e2e" --gtest_filter='Scenarios/E2eTest.*' \
+TOVREL_EXE=$dir/run/tovrel "$e2e" --gtest_filter='Posix/E2eTest.*' \
   --gtest_brief=1

@@ -19,8 +19,10 @@ class E2eTest : public ::testing::TestWithParam<Scenario> {};
 TEST_P(E2eTest, Screen) {
   const Scenario& s = GetParam();
   std::unique_ptr<E2eHost> host = MakeE2eHost();
+  // Each host's runner registers only its own rows (tests.cmake); run by
+  // hand against the other host, a row would fail for the wrong reason.
   if (!(s.hosts & (host->windows() ? kWindows : kPosix)))
-    GTEST_SKIP() << "not for this host";
+    GTEST_SKIP() << "a row for another host than TOVREL_EXE's";
   ScratchDir dir;
   // A full disk: a small tmpfs over the directory, as root only, with the
   // row's files in it.
@@ -63,7 +65,12 @@ std::string ScenarioName(const ::testing::TestParamInfo<Scenario>& info) {
   return TestName(info.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, E2eTest, ::testing::ValuesIn(Scenarios()),
+// One set of rows per host, so that a runner registers the rows it can run.
+INSTANTIATE_TEST_SUITE_P(Posix, E2eTest,
+                         ::testing::ValuesIn(ScenariosFor(kPosix)),
+                         ScenarioName);
+INSTANTIATE_TEST_SUITE_P(Windows, E2eTest,
+                         ::testing::ValuesIn(ScenariosFor(kWindows)),
                          ScenarioName);
 
 }  // namespace

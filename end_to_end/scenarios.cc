@@ -14,6 +14,8 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "end_to_end/dos_batch.h"
+#include "test_support/refusal_lines.h"
 #include "test_support/scratch_dir.h"
 
 namespace tovrel {
@@ -25,8 +27,6 @@ const std::string kCopied = "<COPIED>";
 const std::string kAny = "<ANY>";
 
 namespace {
-
-const std::string kNoRoom = "\nThere is no room in D:\\NODE for the copy";
 
 int64_t T(int y, int mo, int d, int h = 10, int mi = 0, int s = 0) {
   return UtcSeconds(y, mo, d, h, mi, s);
@@ -62,10 +62,8 @@ std::vector<Scenario> Scenarios() {
       "DESTDIR1/DESTDIR2/DESTDIR3/DESTDIR4/DESTDIR5/DEST012.9";
   const std::string dest124 =
       "DESTDIR1/DESTDIR2/DESTDIR3/DESTDIR4/DESTDIR5/DEST012.99";
-  auto dos_path = [](std::string path) {
-    for (char& c : path)
-      if (c == '/') c = '\\';
-    return "D:\\" + path;
+  auto dos_path = [](const std::string& path) {
+    return "D:\\" + DosPath(path);
   };
   const std::string dos_src = dos_path(long_src);
   const std::string dos_src282 = dos_src + "\\NODELIST.282";
@@ -295,7 +293,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\in\\x.*", ".", "-r"},
        .screen = Scan("D:\\IN", "X.*") + Check(".", "D:\\IN\\X.1") +
                  Calling("copy D:\\IN\\X.1 .") +
-                 "\nThe current directory has no DOS name" + kCouldNotLoad,
+                 refused::NoDosCurrentDirectory(),
        .errorlevel = 4,
        .after = {{"a/b/X.0", "keep", T(2024, 1, 1)}, {"a\\b/X.0", "mine"}},
        .gone = {"a/b/X.1", "a\\b/X.1"},
@@ -320,7 +318,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\in\\x.*", "e:\\", "-r"},
        .screen = Scan("D:\\IN", "X.*") + Check("E:\\", "D:\\IN\\X.1") +
                  Calling("copy D:\\IN\\X.1 E:\\") +
-                 "\nThe directory E:\\ does not exist" + kCouldNotLoad,
+                 refused::NoDirectory("E:\\"),
        .errorlevel = 4,
        .after = {{"efile", "keep"}},
        .env = {{"DOSDRIVE_E", "@/efile"}},
@@ -330,7 +328,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\in\\x.*", "e:\\"},
        .screen = Scan("D:\\IN", "X.*") + Check("E:\\", "D:\\IN\\X.1") +
                  Calling("copy D:\\IN\\X.1 E:\\") +
-                 "\nThe directory E:\\ does not exist" + kCouldNotLoad,
+                 refused::NoDirectory("E:\\"),
        .errorlevel = 4,
        .gone = {"nothing"},
        .env = {{"DOSDRIVE_E", "@/nothing"}},
@@ -439,7 +437,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\in\\x.*", "d:\\node\\\\"},
        .screen = Scan("D:\\IN", "X.*") + Check("D:\\NODE\\\\", "D:\\IN\\X.1") +
                  Calling("copy D:\\IN\\X.1 D:\\NODE\\") +
-                 "\nThe directory D:\\NODE\\ does not exist" + kCouldNotLoad,
+                 refused::NoDirectory("D:\\NODE\\"),
        .errorlevel = 4,
        .after = {{"NODE", "keep", T(2024, 1, 1)}},
        .hosts = kPosixOnly},  // the rule of the bundled command processor
@@ -449,7 +447,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\in\\x.*", "d:\\node\\."},
        .screen = Scan("D:\\IN", "X.*") + Check("D:\\NODE\\.", "D:\\IN\\X.1") +
                  Calling("copy D:\\IN\\X.1 D:\\NODE\\.") +
-                 "\nThe directory D:\\NODE\\. does not exist" + kCouldNotLoad,
+                 refused::NoDirectory("D:\\NODE\\."),
        .errorlevel = 4,
        .after = {{"NODE", "keep", T(2024, 1, 1)}},
        .hosts = kAllHosts},
@@ -458,7 +456,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\in\\x.*", "d:\\node\\\\"},
        .screen = Scan("D:\\IN", "X.*") + Check("D:\\NODE\\\\", "D:\\IN\\X.1") +
                  Calling("copy D:\\IN\\X.1 D:\\NODE\\") +
-                 "\nThe directory D:\\NODE\\ does not exist" + kCouldNotLoad,
+                 refused::NoDirectory("D:\\NODE\\"),
        .errorlevel = 4,
        .gone = {"NODE"},
        .hosts = kPosixOnly},
@@ -595,7 +593,7 @@ std::vector<Scenario> Scenarios() {
                  {"node/NODELIST.282", "old", T(2024, 1, 1), Kind::kReadOnly}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node +
-                 "\nD:\\NODE\\NODELIST.282 is read-only" + kCouldNotLoad,
+                 refused::ReadOnly("D:\\NODE\\NODELIST.282"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .hosts = kPosix | kWindows | kFreeDos},
@@ -617,8 +615,7 @@ std::vector<Scenario> Scenarios() {
        .setup = {kNew282, Dir("node")},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node +
-                 "\nThe command processor /nonexistent/cmd is not a program" +
-                 kCouldNotLoad,
+                 refused::NotAProgram("/nonexistent/cmd"),
        .errorlevel = 4,
        .gone = {"node/NODELIST.282"},
        .env = {{"COMSPEC", "/nonexistent/cmd"}},
@@ -635,9 +632,7 @@ std::vector<Scenario> Scenarios() {
       {.name = "-r keeps everything when COMSPEC is not a full path",
        .setup = {kNew282, {"node/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
-       .screen = scan_in + check_node + copy_node +
-                 "\nThe command processor cmd is not named by a full path" +
-                 kCouldNotLoad,
+       .screen = scan_in + check_node + copy_node + refused::NotFullPath("cmd"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .gone = {"node/NODELIST.282"},
@@ -646,11 +641,9 @@ std::vector<Scenario> Scenarios() {
       {.name = "-r keeps everything when a path cannot be handed over",
        .setup = {kNew282, {"no\"de/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\no\"de", "-r"},
-       .screen =
-           scan_in + Check("D:\\NO\"DE", src282) +
-           Calling("copy " + src282 + " D:\\NO\"DE") +
-           "\nThe name D:\\NO\"DE cannot be passed to the command processor" +
-           kCouldNotLoad,
+       .screen = scan_in + Check("D:\\NO\"DE", src282) +
+                 Calling("copy " + src282 + " D:\\NO\"DE") +
+                 refused::CannotBePassed("D:\\NO\"DE"),
        .errorlevel = 4,
        .after = {{"no\"de/NODELIST.275", "275"}},
        .gone = {"no\"de/NODELIST.282"},
@@ -661,9 +654,7 @@ std::vector<Scenario> Scenarios() {
                  {"mail/in/cmd", "#!/bin/sh\ntouch CANARY\n", 0,
                   Kind::kExecutable}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
-       .screen = scan_in + check_node + copy_node +
-                 "\nThe command processor cmd is not named by a full path" +
-                 kCouldNotLoad,
+       .screen = scan_in + check_node + copy_node + refused::NotFullPath("cmd"),
        .errorlevel = 4,
        .gone = {"node/NODELIST.282", "mail/in/CANARY"},
        .cwd = "mail/in",
@@ -743,12 +734,10 @@ std::vector<Scenario> Scenarios() {
       {.name = "name holding a percent sign is not handed to cmd.exe",
        .setup = {{"in/%PATH%.TXT", "p", T(2024, 1, 1)}, Dir("node")},
        .args = {"d:\\in\\*.*", "d:\\node"},
-       .screen =
-           Scan("D:\\IN", "*.*") + Check("D:\\NODE", "D:\\IN\\%PATH%.TXT") +
-           Calling("copy D:\\IN\\%PATH%.TXT D:\\NODE") +
-           "\nThe name D:\\IN\\%PATH%.TXT cannot be passed to the command "
-           "processor" +
-           kCouldNotLoad,
+       .screen = Scan("D:\\IN", "*.*") +
+                 Check("D:\\NODE", "D:\\IN\\%PATH%.TXT") +
+                 Calling("copy D:\\IN\\%PATH%.TXT D:\\NODE") +
+                 refused::CannotBePassed("D:\\IN\\%PATH%.TXT"),
        .errorlevel = 4,
        .gone = {"node/%PATH%.TXT"},
        .hosts = kWindowsOnly},
@@ -756,12 +745,10 @@ std::vector<Scenario> Scenarios() {
        .setup = {{"in/%PATH%.TXT", "p", T(2024, 2, 1)},
                  {"node/OLD.TXT", "old"}},
        .args = {"d:\\in\\*.txt", "d:\\node", "-r"},
-       .screen =
-           Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\%PATH%.TXT") +
-           Calling("copy D:\\IN\\%PATH%.TXT D:\\NODE") +
-           "\nThe name D:\\IN\\%PATH%.TXT cannot be passed to the command "
-           "processor" +
-           kCouldNotLoad,
+       .screen = Scan("D:\\IN", "*.TXT") +
+                 Check("D:\\NODE", "D:\\IN\\%PATH%.TXT") +
+                 Calling("copy D:\\IN\\%PATH%.TXT D:\\NODE") +
+                 refused::CannotBePassed("D:\\IN\\%PATH%.TXT"),
        .errorlevel = 4,
        .after = {{"node/OLD.TXT", "old"}},
        .gone = {"node/%PATH%.TXT"},
@@ -787,7 +774,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\aux", "-r"},
        .screen = scan_in + Check("D:\\NODE\\AUX", src282) +
                  Calling("copy " + src282 + " D:\\NODE\\AUX") +
-                 "\nD:\\NODE\\AUX names a device, not a file" + kCouldNotLoad,
+                 refused::Device("D:\\NODE\\AUX"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .hosts = kWindowsOnly},
@@ -796,7 +783,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\nul.x", "-r"},
        .screen = scan_in + Check("D:\\NODE\\NUL.X", src282) +
                  Calling("copy " + src282 + " D:\\NODE\\NUL.X") +
-                 "\nD:\\NODE\\NUL.X names a device, not a file" + kCouldNotLoad,
+                 refused::Device("D:\\NODE\\NUL.X"),
        .errorlevel = 4,
        .after = {{"node/nul.x/NODELIST.275", "275"}},
        .gone = {"node/nul.x/NODELIST.282"},
@@ -834,11 +821,9 @@ std::vector<Scenario> Scenarios() {
                  {"node/NODELIST.275", "275"},
                  {"\xef\xbd\x8eode/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\\xef\xbd\x8eode", "-r"},
-       .screen =
-           scan_in + Check("D:\\\"ODE", src282) +
-           Calling("copy " + src282 + " D:\\\"ODE") +
-           "\nThe name D:\\\"ODE cannot be passed to the command processor" +
-           kCouldNotLoad,
+       .screen = scan_in + Check("D:\\\"ODE", src282) +
+                 Calling("copy " + src282 + " D:\\\"ODE") +
+                 refused::CannotBePassed("D:\\\"ODE"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"},
                  {"\xef\xbd\x8eode/NODELIST.275", "275"}},
@@ -877,7 +862,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\in\\n.*", "node", "-r"},
        .screen = Scan("D:\\IN", "N.*") + Check("NODE", "D:\\IN\\N.1") +
                  Calling("copy D:\\IN\\N.1 NODE") +
-                 "\nThe current directory has no DOS name" + kCouldNotLoad,
+                 refused::NoDosCurrentDirectory(),
        .errorlevel = 4,
        .after = {{"\xef\xbd\x97ork/node/N.0", "n0"},
                  {"\xef\xbd\x97ork/node/N.1", "mine", T(2024, 3, 1)}},
@@ -945,8 +930,7 @@ std::vector<Scenario> Scenarios() {
        .args = {long_mask, dos_dest124, "-r"},
        .screen = Scan(dos_src, "NODELIST.*") + Check(dos_dest124, dos_src282) +
                  Calling("copy " + dos_src282 + " " + dos_dest124) +
-                 "\nThe copy command is too long for the command processor" +
-                 kCouldNotLoad,
+                 refused::TooLong(),
        .errorlevel = 4,
        .after = {{dest124 + "/NODELIST.275", "275"}},
        .gone = {dest124 + "/NODELIST.282"},
@@ -954,11 +938,9 @@ std::vector<Scenario> Scenarios() {
       {.name = "quoted argument with a blank is one, and not handed over",
        .setup = {kNew282, {"my node/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\my node", "-r"},
-       .screen =
-           scan_in + Check("D:\\MY NODE", src282) +
-           Calling("copy " + src282 + " D:\\MY NODE") +
-           "\nThe name D:\\MY NODE cannot be passed to the command processor" +
-           kCouldNotLoad,
+       .screen = scan_in + Check("D:\\MY NODE", src282) +
+                 Calling("copy " + src282 + " D:\\MY NODE") +
+                 refused::CannotBePassed("D:\\MY NODE"),
        .errorlevel = 4,
        .after = {{"my node/NODELIST.275", "275"}},
        .hosts = kDosOnly},
@@ -977,7 +959,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\no\\node"},
        .screen = scan_in + Check("D:\\NO\\NODE", src282) +
                  Calling("copy " + src282 + " D:\\NO\\NODE") +
-                 "\nThe directory D:\\NO\\NODE does not exist" + kCouldNotLoad,
+                 refused::NoDirectory("D:\\NO\\NODE"),
        .errorlevel = 4,
        .gone = {"no"},
        .hosts = kDosOnly},
@@ -989,7 +971,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodx\\", "-r"},
        .screen = scan_in + Check("D:\\NODX\\", src282) +
                  Calling("copy " + src282 + " D:\\NODX") +
-                 "\nThe directory D:\\NODX does not exist" + kCouldNotLoad,
+                 refused::NoDirectory("D:\\NODX"),
        .errorlevel = 4,
        .gone = {"NODX", "nodx"},
        .hosts = kPosixOnly},
@@ -998,15 +980,14 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\no\\node"},
        .screen = scan_in + Check("D:\\NO\\NODE", src282) +
                  Calling("copy " + src282 + " D:\\NO\\NODE") +
-                 "\nThe directory D:\\NO\\NODE does not exist" + kCouldNotLoad,
+                 refused::NoDirectory("D:\\NO\\NODE"),
        .errorlevel = 4,
        .gone = {"no"},
        .hosts = kPosixOnly},
       {.name = "COMSPEC naming a directory is refused, nothing deleted",
        .setup = {kNew282, {"node/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
-       .screen = scan_in + check_node + copy_node +
-                 "\nThe command processor / is not a program" + kCouldNotLoad,
+       .screen = scan_in + check_node + copy_node + refused::NotAProgram("/"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .gone = {"node/NODELIST.282"},
@@ -1028,7 +1009,7 @@ std::vector<Scenario> Scenarios() {
                  Dir("node/NODELIST.282")},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
        .screen = scan_in + check_node + copy_node +
-                 "\nD:\\NODE\\NODELIST.282 is not a file" + kCouldNotLoad,
+                 refused::NotAFile("D:\\NODE\\NODELIST.282"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .hosts = kPosix | kDos},
@@ -1039,7 +1020,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\pipe", "-r"},
        .screen = scan_in + Check("D:\\PIPE", src282) +
                  Calling("copy " + src282 + " D:\\PIPE") +
-                 "\nD:\\PIPE is not a file" + kCouldNotLoad,
+                 refused::NotAFile("D:\\PIPE"),
        .errorlevel = 4,
        .hosts = kPosixOnly},
       {.name = "host device as destination is refused",
@@ -1047,7 +1028,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "e:\\null"},
        .screen = scan_in + Check("E:\\NULL", src282) +
                  Calling("copy " + src282 + " E:\\NULL") +
-                 "\nE:\\NULL names a device, not a file" + kCouldNotLoad,
+                 refused::Device("E:\\NULL"),
        .errorlevel = 4,
        .env = {{"DOSDRIVE_E", "/dev"}},
        .hosts = kPosixOnly},
@@ -1057,7 +1038,7 @@ std::vector<Scenario> Scenarios() {
                  {"liar", "#!/bin/sh\nexit 0\n", 0, Kind::kExecutable}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node +
-                 "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
+                 refused::NotCopied("D:\\NODE\\NODELIST.282"),
        .errorlevel = 4,
        .gone = {"node/NODELIST.282"},
        .env = {{"COMSPEC", "@/liar"}},
@@ -1068,7 +1049,7 @@ std::vector<Scenario> Scenarios() {
                  {"liar", "#!/bin/sh\nexit 0\n", 0, Kind::kExecutable}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node +
-                 "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
+                 refused::NotCopied("D:\\NODE\\NODELIST.282"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .env = {{"COMSPEC", "@/liar"}},
@@ -1129,7 +1110,7 @@ std::vector<Scenario> Scenarios() {
                  {"node/NODELIST.282", "old", T(2024, 1, 1), Kind::kReadOnly}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
        .screen = scan_in + check_node + copy_node +
-                 "\nD:\\NODE\\NODELIST.282 is read-only" + kCouldNotLoad,
+                 refused::ReadOnly("D:\\NODE\\NODELIST.282"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"},
                  {"node/NODELIST.282", "old", T(2024, 1, 1)}},
@@ -1140,8 +1121,7 @@ std::vector<Scenario> Scenarios() {
                  {"node/NODELIST.282", "old", T(2024, 1, 1), Kind::kHidden}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
        .screen = scan_in + check_node + copy_node +
-                 "\nD:\\NODE\\NODELIST.282 is a hidden or system file" +
-                 kCouldNotLoad,
+                 refused::Hidden("D:\\NODE\\NODELIST.282"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"},
                  {"node/NODELIST.282", "old", T(2024, 1, 1)}},
@@ -1193,7 +1173,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes", "-r"},
        .screen = scan_in + Check("D:\\NODES", src282) +
                  Calling("copy " + src282 + " D:\\NODES") +
-                 "\nThe directory D:\\NODES does not exist" + kCouldNotLoad,
+                 refused::NoDirectory("D:\\NODES"),
        .errorlevel = 4,
        .gone = {"NODES", "nodes"},
        .hosts = kWindowsOnly},
@@ -1211,7 +1191,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\in\\x.*", "d:\\node\\\\"},
        .screen = Scan("D:\\IN", "X.*") + Check("D:\\NODE\\\\", "D:\\IN\\X.1") +
                  Calling("copy D:\\IN\\X.1 D:\\NODE\\") +
-                 "\nThe directory D:\\NODE\\ does not exist" + kCouldNotLoad,
+                 refused::NoDirectory("D:\\NODE\\"),
        .errorlevel = 4,
        .after = {{"NODE", "keep", T(2024, 1, 1)}},
        .hosts = kWindowsOnly},
@@ -1222,9 +1202,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node ", "-r"},
        .screen = scan_in + Check("D:\\NODE ", src282) +
                  Calling("copy " + src282 + " D:\\NODE ") +
-                 "\nThe name D:\\NODE  cannot be passed to the command "
-                 "processor" +
-                 kCouldNotLoad,
+                 refused::CannotBePassed("D:\\NODE "),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"},
                  {"node/NODELIST.282", "mine", T(2024, 2, 1)}},
@@ -1236,9 +1214,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node..", "-r"},
        .screen = scan_in + Check("D:\\NODE..", src282) +
                  Calling("copy " + src282 + " D:\\NODE..") +
-                 "\nThe name D:\\NODE.. cannot be passed to the command "
-                 "processor" +
-                 kCouldNotLoad,
+                 refused::CannotBePassed("D:\\NODE.."),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"},
                  {"node/NODELIST.282", "old", T(2024, 1, 1)}},
@@ -1248,9 +1224,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node. \\sub", "-r"},
        .screen = scan_in + Check("D:\\NODE. \\SUB", src282) +
                  Calling("copy " + src282 + " D:\\NODE. \\SUB") +
-                 "\nThe name D:\\NODE. \\SUB cannot be passed to the command "
-                 "processor" +
-                 kCouldNotLoad,
+                 refused::CannotBePassed("D:\\NODE. \\SUB"),
        .errorlevel = 4,
        .after = {{"node/sub/NODELIST.275", "275"}},
        .gone = {"node/sub/NODELIST.282"},
@@ -1260,9 +1234,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "\\\\?\\d:\\node", "-r"},
        .screen = scan_in + Check("\\\\?\\D:\\NODE", src282) +
                  Calling("copy " + src282 + " \\\\?\\D:\\NODE") +
-                 "\nThe name \\\\?\\D:\\NODE cannot be passed to the command "
-                 "processor" +
-                 kCouldNotLoad,
+                 refused::CannotBePassed("\\\\?\\D:\\NODE"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .gone = {"node/NODELIST.282"},
@@ -1272,9 +1244,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "\\\\.\\d:\\node", "-r"},
        .screen = scan_in + Check("\\\\.\\D:\\NODE", src282) +
                  Calling("copy " + src282 + " \\\\.\\D:\\NODE") +
-                 "\nThe name \\\\.\\D:\\NODE cannot be passed to the command "
-                 "processor" +
-                 kCouldNotLoad,
+                 refused::CannotBePassed("\\\\.\\D:\\NODE"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .gone = {"node/NODELIST.282"},
@@ -1292,9 +1262,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node:x", "-r"},
        .screen = scan_in + Check("D:\\NODE:X", src282) +
                  Calling("copy " + src282 + " D:\\NODE:X") +
-                 "\nThe name D:\\NODE:X cannot be passed to the command "
-                 "processor" +
-                 kCouldNotLoad,
+                 refused::CannotBePassed("D:\\NODE:X"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .hosts = kWindowsOnly},
@@ -1305,8 +1273,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "/node", "-r"},
        .screen = scan_in + Check("/NODE", src282) +
                  Calling("copy " + src282 + " /NODE") +
-                 "\nThe name /NODE cannot be passed to the command processor" +
-                 kCouldNotLoad,
+                 refused::CannotBePassed("/NODE"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .gone = {"node/NODELIST.282"},
@@ -1317,9 +1284,7 @@ std::vector<Scenario> Scenarios() {
        .screen = Scan("/MAIL/IN", "NODELIST.*") +
                  Check("D:\\NODE", "/MAIL/IN\\NODELIST.282") +
                  Calling("copy /MAIL/IN\\NODELIST.282 D:\\NODE") +
-                 "\nThe name /MAIL/IN\\NODELIST.282 cannot be passed to the "
-                 "command processor" +
-                 kCouldNotLoad,
+                 refused::CannotBePassed("/MAIL/IN\\NODELIST.282"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .gone = {"node/NODELIST.282"},
@@ -1329,9 +1294,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\*.old"},
        .screen = scan_in + Check("D:\\NODE\\*.OLD", src282) +
                  Calling("copy " + src282 + " D:\\NODE\\*.OLD") +
-                 "\nThe name D:\\NODE\\*.OLD cannot be passed to the command "
-                 "processor" +
-                 kCouldNotLoad,
+                 refused::CannotBePassed("D:\\NODE\\*.OLD"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.OLD", "keep", T(2025, 1, 1)}},
        .hosts = kWindowsOnly},
@@ -1340,9 +1303,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\a+b", "-r"},
        .screen = scan_in + Check("D:\\A+B", src282) +
                  Calling("copy " + src282 + " D:\\A+B") +
-                 "\nThe name D:\\A+B cannot be passed to the command "
-                 "processor" +
-                 kCouldNotLoad,
+                 refused::CannotBePassed("D:\\A+B"),
        .errorlevel = 4,
        .after = {{"a+b/NODELIST.275", "275"}},
        .gone = {"a+b/NODELIST.282"},
@@ -1385,8 +1346,7 @@ std::vector<Scenario> Scenarios() {
            Calling(
                "copy " + src282 + " " +
                dos_path(std::string(120, 'L') + "/" + std::string(123, 'L'))) +
-           "\nThe copy command is too long for the command processor" +
-           kCouldNotLoad,
+           refused::TooLong(),
        .errorlevel = 4,
        .after = {{std::string(120, 'L') + "/" + std::string(123, 'L') +
                       "/NODELIST.275",
@@ -1398,7 +1358,7 @@ std::vector<Scenario> Scenarios() {
                  {"node/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
        .screen = scan_in + check_node + copy_node +
-                 "\nD:\\NODE\\NODELIST.282 is not a file" + kCouldNotLoad,
+                 refused::NotAFile("D:\\NODE\\NODELIST.282"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .hosts = kWindowsOnly},
@@ -1406,9 +1366,8 @@ std::vector<Scenario> Scenarios() {
       {.name = "COMSPEC naming a directory is refused",
        .setup = {kNew282, {"node/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
-       .screen = scan_in + check_node + copy_node +
-                 "\nThe command processor D:\\node is not a program" +
-                 kCouldNotLoad,
+       .screen =
+           scan_in + check_node + copy_node + refused::NotAProgram("D:\\node"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .env = {{"COMSPEC", "D:\\node"}},
@@ -1416,9 +1375,8 @@ std::vector<Scenario> Scenarios() {
       {.name = "COMSPEC naming a drive root is refused",
        .setup = {kNew282, {"node/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
-       .screen = scan_in + check_node + copy_node +
-                 "\nThe command processor D:\\ is not a program" +
-                 kCouldNotLoad,
+       .screen =
+           scan_in + check_node + copy_node + refused::NotAProgram("D:\\"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .env = {{"COMSPEC", "D:\\"}},
@@ -1430,8 +1388,7 @@ std::vector<Scenario> Scenarios() {
                  {"bin/command.com", "copy %1 %2\r\n"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
        .screen = scan_in + check_node + copy_node +
-                 "\nThe command processor D:\\bin\\cmd.exe is not a program" +
-                 kCouldNotLoad,
+                 refused::NotAProgram("D:\\bin\\cmd.exe"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .env = {{"COMSPEC", "D:\\bin\\cmd.exe"}},
@@ -1441,10 +1398,8 @@ std::vector<Scenario> Scenarios() {
                  {"node/NODELIST.275", "275"},
                  {"bin/command.com", "copy %1 %2\r\n"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
-       .screen =
-           scan_in + check_node + copy_node +
-           "\nThe command processor D:\\bin\\command.com is not a program" +
-           kCouldNotLoad,
+       .screen = scan_in + check_node + copy_node +
+                 refused::NotAProgram("D:\\bin\\command.com"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .env = {{"COMSPEC", "D:\\bin\\command.com"}},
@@ -1452,8 +1407,8 @@ std::vector<Scenario> Scenarios() {
       {.name = "COMSPEC naming nothing is refused",
        .setup = {kNew282, {"node/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
-       .screen = scan_in + check_node + copy_node +
-                 "\nNo command processor found" + kCouldNotLoad,
+       .screen =
+           scan_in + check_node + copy_node + refused::NoCommandProcessor(),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .env = {{"COMSPEC", "D:\\nothing.exe"}},
@@ -1461,8 +1416,8 @@ std::vector<Scenario> Scenarios() {
       {.name = "COMSPEC without a full path is refused",
        .setup = {kNew282, {"node/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
-       .screen = scan_in + check_node + copy_node +
-                 "\nNo command processor found" + kCouldNotLoad,
+       .screen =
+           scan_in + check_node + copy_node + refused::NoCommandProcessor(),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .env = {{"COMSPEC", "cmd.exe"}},
@@ -1473,7 +1428,7 @@ std::vector<Scenario> Scenarios() {
        .setup = {kNew282, Dir("node")},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node + kAny +
-                 "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
+                 refused::NotCopied("D:\\NODE\\NODELIST.282"),
        .errorlevel = 4,
        .gone = {"node/NODELIST.282"},
        .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
@@ -1483,7 +1438,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes"},
        .screen = scan_in + Check("D:\\NODES", src282) +
                  Calling("copy " + src282 + " D:\\NODES") + kAny +
-                 "\nNot copied: D:\\NODES" + kCouldNotLoad,
+                 refused::NotCopied("D:\\NODES"),
        .errorlevel = 4,
        .after = {{"NODES", "old", T(2023, 1, 1)}},
        .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
@@ -1495,7 +1450,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes"},
        .screen = scan_in + Check("D:\\NODES", src282) +
                  Calling("copy " + src282 + " D:\\NODES") +
-                 "\nNot copied: D:\\NODES" + kCouldNotLoad,
+                 refused::NotCopied("D:\\NODES"),
        .errorlevel = 4,
        .after = {{"NODES", "old", T(2023, 1, 1)}},
        .env = {{"COMSPEC", "@/noop"}},
@@ -1504,7 +1459,7 @@ std::vector<Scenario> Scenarios() {
        .setup = {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node + kAny +
-                 "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
+                 refused::NotCopied("D:\\NODE\\NODELIST.282"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
@@ -1541,7 +1496,7 @@ std::vector<Scenario> Scenarios() {
                   T(2024, 1, 8)},
                  Dir("node")},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
-       .screen = scan_in + check_node + copy_node + kNoRoom + kCouldNotLoad,
+       .screen = scan_in + check_node + copy_node + refused::NoRoom("D:\\NODE"),
        .errorlevel = 4,
        .gone = {"node/NODELIST.282"},
        .hosts = kPosix | kWindows,
@@ -1551,7 +1506,7 @@ std::vector<Scenario> Scenarios() {
                   T(2024, 1, 8)},
                  {"node/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
-       .screen = scan_in + check_node + copy_node + kNoRoom + kCouldNotLoad,
+       .screen = scan_in + check_node + copy_node + refused::NoRoom("D:\\NODE"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .gone = {"node/NODELIST.282"},
@@ -1574,9 +1529,7 @@ std::vector<Scenario> Scenarios() {
                  {"work/N.0", "old", T(2024, 1, 1)}},
        .args = {"d:\\in\\n.*", "", "-r"},
        .screen = Scan("D:\\IN", "N.*") + Check("", "D:\\IN\\N.1") +
-                 Calling("copy D:\\IN\\N.1 ") +
-                 "\nThe name  cannot be passed to the command processor" +
-                 kCouldNotLoad,
+                 Calling("copy D:\\IN\\N.1 ") + refused::CannotBePassed(""),
        .errorlevel = 4,
        .after = {{"work/N.0", "old"}},
        .gone = {"work/N.1"},
@@ -1604,9 +1557,7 @@ std::vector<Scenario> Scenarios() {
        .screen = Scan("D:\\MAIL\\IN", "*.282") +
                  Check("D:\\NODE", "D:\\MAIL\\IN\\A?B.282") +
                  Calling("copy D:\\MAIL\\IN\\A?B.282 D:\\NODE") +
-                 "\nThe name D:\\MAIL\\IN\\A?B.282 cannot be passed to the "
-                 "command processor" +
-                 kCouldNotLoad,
+                 refused::CannotBePassed("D:\\MAIL\\IN\\A?B.282"),
        .errorlevel = 4,
        .after = {{"node/OLD.282", "old"}},
        .hosts = kDosBox},
@@ -1620,9 +1571,7 @@ std::vector<Scenario> Scenarios() {
        .screen = Scan("D:\\IN", "*.282") +
                  Check("D:\\NODE", "D:\\IN\\\xe9T\xe9.282") +
                  Calling("copy D:\\IN\\\xe9T\xe9.282 D:\\NODE") +
-                 "\nThe name D:\\IN\\\xe9T\xe9.282 cannot be passed to the "
-                 "command processor" +
-                 kCouldNotLoad,
+                 refused::CannotBePassed("D:\\IN\\\xe9T\xe9.282"),
        .errorlevel = 4,
        .after = {{"node/OLD.282", "old"}},
        .hosts = kDosBox},
@@ -1682,8 +1631,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\clock$.x", "-r"},
        .screen = scan_in + Check("D:\\NODE\\CLOCK$.X", src282) +
                  Calling("copy " + src282 + " D:\\NODE\\CLOCK$.X") +
-                 "\nD:\\NODE\\CLOCK$.X names a device, not a file" +
-                 kCouldNotLoad,
+                 refused::Device("D:\\NODE\\CLOCK$.X"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .hosts = kDosOnly},
@@ -1692,9 +1640,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\no%de", "-r"},
        .screen = scan_in + Check("D:\\NO%DE", src282) +
                  Calling("copy " + src282 + " D:\\NO%DE") +
-                 "\nThe name D:\\NO%DE cannot be passed to the command "
-                 "processor" +
-                 kCouldNotLoad,
+                 refused::CannotBePassed("D:\\NO%DE"),
        .errorlevel = 4,
        .after = {{"no%de/NODELIST.275", "275"}},
        .hosts = kDosOnly},
@@ -1703,9 +1649,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\no[de"},
        .screen = scan_in + Check("D:\\NO[DE", src282) +
                  Calling("copy " + src282 + " D:\\NO[DE") +
-                 "\nThe name D:\\NO[DE cannot be passed to the command "
-                 "processor" +
-                 kCouldNotLoad,
+                 refused::CannotBePassed("D:\\NO[DE"),
        .errorlevel = 4,
        .gone = {"no[de/NODELIST.282"},
        .hosts = kDosOnly},
@@ -1714,7 +1658,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes"},
        .screen = scan_in + Check("D:\\NODES", src282) +
                  Calling("copy " + src282 + " D:\\NODES") +
-                 "\nThe directory D:\\NODES does not exist" + kCouldNotLoad,
+                 refused::NoDirectory("D:\\NODES"),
        .errorlevel = 4,
        .gone = {"NODES"},
        .hosts = kDosOnly},
@@ -1723,7 +1667,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodx\\"},
        .screen = scan_in + Check("D:\\NODX\\", src282) +
                  Calling("copy " + src282 + " D:\\NODX") +
-                 "\nThe directory D:\\NODX does not exist" + kCouldNotLoad,
+                 refused::NoDirectory("D:\\NODX"),
        .errorlevel = 4,
        .gone = {"NODX"},
        .hosts = kDosOnly},
@@ -1806,7 +1750,7 @@ std::vector<Scenario> Scenarios() {
        .setup = {kNew282, Dir("node")},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node + kCopied +
-                 "\nNot copied: D:\\NODE\\NODELIST.282" + kCouldNotLoad,
+                 refused::NotCopied("D:\\NODE\\NODELIST.282"),
        .errorlevel = 4,
        .after = {{"mail/in/NODELIST.282", "282more"}},
        .gone = {"node/NODELIST.282"},
@@ -1815,9 +1759,8 @@ std::vector<Scenario> Scenarios() {
       {.name = "DOS COMSPEC naming a directory is refused, nothing deleted",
        .setup = {kNew282, {"node/NODELIST.275", "275"}, Dir("shell")},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
-       .screen = scan_in + check_node + copy_node +
-                 "\nThe command processor D:\\SHELL is not a program" +
-                 kCouldNotLoad,
+       .screen =
+           scan_in + check_node + copy_node + refused::NotAProgram("D:\\SHELL"),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .gone = {"node/NODELIST.282"},
@@ -1826,9 +1769,8 @@ std::vector<Scenario> Scenarios() {
       {.name = "DOS COMSPEC naming a drive root is refused",
        .setup = {kNew282, Dir("node")},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
-       .screen = scan_in + check_node + copy_node +
-                 "\nThe command processor D:\\ is not a program" +
-                 kCouldNotLoad,
+       .screen =
+           scan_in + check_node + copy_node + refused::NotAProgram("D:\\"),
        .errorlevel = 4,
        .gone = {"node/NODELIST.282"},
        .env = {{"COMSPEC", "D:\\"}},
@@ -1836,8 +1778,8 @@ std::vector<Scenario> Scenarios() {
       {.name = "DOS directory called COMMAND.COM on PATH is no program",
        .setup = {kNew282, {"node/NODELIST.275", "275"}, Dir("bin/COMMAND.COM")},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
-       .screen = scan_in + check_node + copy_node +
-                 "\nNo command processor found" + kCouldNotLoad,
+       .screen =
+           scan_in + check_node + copy_node + refused::NoCommandProcessor(),
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .env = {{"COMSPEC", ""}, {"PATH", "D:\\BIN"}},
@@ -1862,6 +1804,13 @@ std::vector<Scenario> Scenarios() {
     }
   }
   return all;
+}
+
+std::vector<Scenario> ScenariosFor(int host) {
+  std::vector<Scenario> rows;
+  for (Scenario& s : Scenarios())
+    if (s.hosts & host) rows.push_back(std::move(s));
+  return rows;
 }
 
 void MakeEntry(const ScratchDir& dir, const Entry& e) {

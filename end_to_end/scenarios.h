@@ -88,6 +88,9 @@ struct Scenario {
 };
 
 std::vector<Scenario> Scenarios();
+// The rows that hold on `host`, one of the flags of Hosts: what its runner
+// registers.
+std::vector<Scenario> ScenariosFor(int host);
 
 class ScratchDir;
 // Makes one entry of a scenario's tree.

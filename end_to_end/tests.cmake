@@ -18,7 +18,8 @@ add_executable(unit_tests
   driver/driver_test.cc
   test_support/fake_dos_services_test.cc)
 # What the end-to-end tests share: the scenarios and their checks.
-add_library(scenarios STATIC end_to_end/scenarios.cc end_to_end/scenario_check.cc)
+add_library(scenarios STATIC end_to_end/scenarios.cc end_to_end/scenario_check.cc
+  end_to_end/dos_batch.cc)
 tovrel_include_root(scenarios end_to_end)
 target_link_libraries(scenarios PUBLIC test_support)
 target_link_libraries(unit_tests PRIVATE driver command test_support GTest::gtest_main)
@@ -28,7 +29,9 @@ add_executable(e2e_tests end_to_end/scenario_test.cc end_to_end/e2e_host.cc
   end_to_end/faults_test.cc)
 target_link_libraries(e2e_tests PRIVATE scenarios GTest::gtest_main)
 add_dependencies(e2e_tests tovrel tovrel-cmd)
+# Each runner registers only what it can run: the rows for its host.
 gtest_discover_tests(e2e_tests TEST_PREFIX posix.
+  TEST_FILTER "-Windows/*"
   PROPERTIES ENVIRONMENT "TOVREL_EXE=$<TARGET_FILE:tovrel>")
 
 # The same scenarios against the Windows builds under Wine, one at a time:
@@ -38,9 +41,9 @@ set(TOVREL_WINDOWS_EXE "" CACHE FILEPATH "64-bit tovrel.exe to test under Wine")
 set(TOVREL_WINDOWS32_EXE "" CACHE FILEPATH "32-bit tovrel.exe to test under Wine")
 function(add_wine_scenarios prefix exe)
   if(exe)
-    # PosixFaultTest stages what only a POSIX host has.
+    # PosixFaultTest and the Posix rows stage what only a POSIX host has.
     gtest_discover_tests(e2e_tests TEST_PREFIX ${prefix}.
-      TEST_FILTER "-PosixFaultTest.*"
+      TEST_FILTER "-Posix/*:PosixFaultTest.*"
       PROPERTIES
         ENVIRONMENT "TOVREL_EXE=${exe}"
         RUN_SERIAL TRUE
