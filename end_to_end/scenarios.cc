@@ -567,6 +567,23 @@ std::vector<Scenario> Scenarios() {
                  {"node/NODELIST.282", "282"}},
        .gone = {"node/NODELIST.1"},
        .hosts = kPosixOnly},
+      // The newest match may be a link to a file that the purge would
+      // delete: deleting it would take the only copy of the source away
+      // before the copy is made.
+      {.name = "-r keeps the file that a source link points to",
+       .setup = {{"mail/in/NODELIST.282", "../../node/NODELIST.999", 0,
+                  Kind::kSymlink},
+                 {"node/NODELIST.999", "only", T(2024, 1, 8)},
+                 {"node/NODELIST.1", "1", T(2023, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.1") +
+                 "\nCouldn't delete D:\\NODE\\NODELIST.999" + copy_node +
+                 kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.999", "only", T(2024, 1, 8)},
+                 {"node/NODELIST.282", "only", T(2024, 1, 8)}},
+       .gone = {"node/NODELIST.1"},
+       .hosts = kNotDos},
       {.name = "-r replaces an older file of the same name",
        .setup = {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},

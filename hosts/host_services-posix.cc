@@ -107,6 +107,8 @@ class PosixSearch : public SearchState {
     }
     PackedTime stamp = stamped_ ? last_stamp_ : PackUtc(st.st_mtim.tv_sec);
     last_mode_ = st.st_mode;
+    last_dev_ = st.st_dev;
+    last_ino_ = st.st_ino;
     record->date = stamp.date;
     record->time = stamp.time;
     static_assert(sizeof record->name > kMaxDosName);
@@ -123,10 +125,14 @@ class PosixSearch : public SearchState {
     return has_last_ && !stamped_ && dir == dir_text_ && name == last_name_;
   }
 
-  // Deletes the match last handed out, as stat'ed then.
-  bool DeleteHandedOut() {
+  // Deletes the match last handed out, as stat'ed then, unless it is the
+  // file `keep`.
+  bool DeleteHandedOut(const struct stat* keep) {
     // No write bit at all is DOS's read-only attribute.
     if (S_ISDIR(last_mode_) || (last_mode_ & 0222) == 0) return false;
+    if (keep != nullptr && keep->st_dev == last_dev_ &&
+        keep->st_ino == last_ino_)
+      return false;
     return unlinkat(fd_, last_name_.c_str(), 0) == 0;
   }
 
@@ -287,6 +293,8 @@ class PosixSearch : public SearchState {
   std::string last_name_;
   PackedTime last_stamp_;
   mode_t last_mode_ = 0;
+  dev_t last_dev_ = 0;
+  ino_t last_ino_ = 0;
 };
 
 int64_t Nanoseconds(const struct timespec& t) {
@@ -458,15 +466,32 @@ class PosixServices : public DosServices {
   bool Delete(std::string_view path) override {
     // The purge deletes what its search just found: through the directory
     // that search has open, with no path to resolve again.
+    // The source may be a link to a file that the purge matches: deleting
+    // that file would leave nothing to copy. A hard link of the source
+    // stays too, which costs no room.
+    const struct stat* keep = SourceFile();
     if (live_search_ != nullptr && live_search_->HandedOut(path))
-      return live_search_->DeleteHandedOut();
+      return live_search_->DeleteHandedOut(keep);
     std::string host;
     struct stat st;
     if (!view_.Resolve(path, DosView::Last::kMustExist, &host) ||
         stat(host.c_str(), &st) != 0)
       return false;
     if (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0) return false;
+    if (keep != nullptr && keep->st_dev == st.st_dev &&
+        keep->st_ino == st.st_ino)
+      return false;
     return unlink(host.c_str()) == 0;
+  }
+
+  // The file the copy reads, stat'ed once for the whole purge.
+  const struct stat* SourceFile() {
+    if (!source_stat_taken_) {
+      source_stat_taken_ = true;
+      source_found_ =
+          !source_.empty() && stat(source_.c_str(), &source_stat_) == 0;
+    }
+    return source_found_ ? &source_stat_ : nullptr;
   }
 
   bool CurrentDirectory(char drive, std::string* out) override {
@@ -647,8 +672,10 @@ class PosixServices : public DosServices {
   std::string program_;
   std::string handed_;
   std::string target_;  // host path of the file the copy makes or replaces
-  std::string shown_target_;   // the same as the run shows it
-  std::string source_;         // host path of the source, when it resolves
+  std::string shown_target_;  // the same as the run shows it
+  std::string source_;        // host path of the source, when it resolves
+  bool source_stat_taken_ = false, source_found_ = false;
+  struct stat source_stat_ = {};
   FileState source_at_start_;  // as the command processor starts
   FileState target_at_start_;
   bool bundled_ = false;  // tovrel-cmd, not a program that COMSPEC names
