@@ -25,6 +25,16 @@ inline bool IsDosRoot(std::string_view path) {
          (path.size() == 3 && HasDrivePrefix(path) && IsDosSeparator(path[2]));
 }
 
+// "D:\" in front: a path that no current directory completes. The Windows
+// host reads its UTF-16 names by the same test.
+template <typename Char>
+constexpr bool IsFullPathOf(std::basic_string_view<Char> path) {
+  return path.size() >= 3 && path[1] == Char(':') &&
+         (path[2] == Char('\\') || path[2] == Char('/'));
+}
+inline bool IsFullPath(std::string_view path) { return IsFullPathOf(path); }
+inline bool IsFullPath(std::wstring_view path) { return IsFullPathOf(path); }
+
 // A path whose last name is ".": the directory in front of it, found by the
 // text alone ("D:\NODE\.", "D:.", ".").
 bool EndsInDotName(std::string_view path);

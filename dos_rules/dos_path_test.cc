@@ -27,6 +27,30 @@ TEST(JoinPathTest, NamesWhatDosFindsThere) {
   }
 }
 
+TEST(IsFullPathTest, DriveAndRootInFront) {
+  struct Case {
+    const char* path;
+    bool full;
+  };
+  const Case cases[] = {
+      {"C:\\COMMAND.COM", true},
+      {"C:/COMMAND.COM", true},
+      {"C:\\", true},
+      {"C:", false},
+      {"C:COMMAND.COM", false},
+      {"\\COMMAND.COM", false},
+      {"COMMAND.COM", false},
+      {"", false},
+      {"C:.\\X", false},
+  };
+  for (const Case& c : cases) {
+    std::string_view narrow = c.path;
+    std::wstring wide(narrow.begin(), narrow.end());
+    EXPECT_EQ(IsFullPath(narrow), c.full) << c.path;
+    EXPECT_EQ(IsFullPath(wide), c.full) << c.path;
+  }
+}
+
 TEST(SplitSearchMaskTest, DirectoryAsSearchedAndPattern) {
   struct Case {
     const char* mask;

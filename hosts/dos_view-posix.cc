@@ -183,7 +183,7 @@ bool DosView::CurrentDirectory(char drive, std::string* out) const {
 }
 
 int DosView::DriveOf(std::string_view* path) const {
-  if (path->size() >= 2 && (*path)[1] == ':') {
+  if (HasDrivePrefix(*path)) {
     char letter = DosUpper((*path)[0]);
     if (letter < 'A' || letter > 'Z') return -1;
     path->remove_prefix(2);

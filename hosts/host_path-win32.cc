@@ -11,18 +11,8 @@
 
 namespace tovrel {
 
-namespace {
-
-template <typename Char>
-bool IsSeparator(Char c) {
-  return c == '\\' || c == '/';
-}
-
-}  // namespace
-
-bool IsFullPath(std::wstring_view path) {
-  return (path.size() >= 3 && path[1] == L':' && IsSeparator(path[2])) ||
-         path.starts_with(L"\\\\");
+bool IsFullHostPath(std::wstring_view path) {
+  return IsFullPath(path) || path.starts_with(L"\\\\");
 }
 
 namespace {
@@ -31,12 +21,12 @@ namespace {
 // the current drive): "NAME", "D:NAME", "D:" and "" are, "\NAME" and
 // "D:\NAME" are not.
 bool LeansOnCurrentDirectory(std::string_view path, char* drive) {
-  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]))
+  if (path.size() >= 2 && IsDosSeparator(path[0]) && IsDosSeparator(path[1]))
     return false;
-  bool has_drive = path.size() >= 2 && path[1] == ':';
+  bool has_drive = HasDrivePrefix(path);
   *drive = has_drive ? path[0] : 0;
   std::string_view rest = path.substr(has_drive ? 2 : 0);
-  return rest.empty() || !IsSeparator(rest[0]);
+  return rest.empty() || !IsDosSeparator(rest[0]);
 }
 
 // A full path from the host, in a buffer of the size that it asks for

@@ -10,7 +10,8 @@
 
 namespace tovrel {
 
-bool IsFullPath(std::wstring_view path);
+// A full path in the host's own terms: "D:\" in front, or a UNC name.
+bool IsFullHostPath(std::wstring_view path);
 
 // A full path from the host (GetFullPathNameW).
 bool FullHostPath(const std::wstring& path, std::wstring* full);

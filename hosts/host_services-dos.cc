@@ -70,10 +70,6 @@ constexpr uint16_t kVolumeOrDirectory = 0x18;
 constexpr int kDirectories = 0x10;
 constexpr int kFindAll = 0x16;  // hidden, system and directories too
 
-bool IsFullPath(std::string_view path) {
-  return HasDrivePrefix(path) && path.size() >= 3 && IsDosSeparator(path[2]);
-}
-
 FileState StateOf(const std::string& path) {
   FindArea area = {};
   FileState state;

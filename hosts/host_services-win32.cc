@@ -266,7 +266,7 @@ class WindowsServices : public DosServices {
     using State = ProcessorFacts::State;
     std::wstring comspec;
     if (GetEnvironment(L"COMSPEC", &program_)) {
-      if (!IsFullPath(program_)) return State::kNotFullPath;
+      if (!IsFullHostPath(program_)) return State::kNotFullPath;
       if (!FullHostPath(program_, &comspec)) return State::kNotFound;
       program_ = comspec;
     } else {
