@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "command/copy_range.h"
 #include "dos_rules/dos_path.h"
 
 namespace tovrel {
@@ -54,31 +54,11 @@ const char* WriteFailure(int error) {
   }
 }
 
-bool StillToFallBack(int error) {
-  return error == EXDEV || error == EINVAL || error == ENOSYS ||
-         error == EOPNOTSUPP || error == EBADF;
-}
-
 // Copies what is left of `in` to `out`: the kernel's own copy where the
 // file systems allow it, else plain reads and writes. 0 or an errno value.
 int CopyData(int in, int out, bool* read_failed) {
-  bool kernel = true;
-  while (kernel) {
-    ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-    if (n == 0) return 0;
-    if (n > 0) continue;
-    if (errno == EINTR) continue;
-    if (!StillToFallBack(errno)) return errno;
-    kernel = false;
-  }
-  for (bool send = true; send;) {
-    ssize_t n = sendfile(out, in, nullptr, 1 << 30);
-    if (n == 0) return 0;
-    if (n > 0) continue;
-    if (errno == EINTR) continue;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    send = false;
-  }
+  int kernel = KernelCopy(in, out);
+  if (kernel != kNoKernelCopy) return kernel;
   static char buffer[1 << 17];
   while (true) {
     ssize_t got = read(in, buffer, sizeof buffer);

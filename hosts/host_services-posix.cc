@@ -4,7 +4,6 @@
 #include <limits.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/auxv.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -25,6 +24,8 @@
 #include "dos_rules/refusal.h"
 #include "hosts/case_spellings.h"
 #include "hosts/dos_view.h"
+#include "hosts/foreign_programs.h"
+#include "hosts/own_path.h"
 #include "hosts/program_header.h"
 
 extern char** environ;
@@ -322,42 +323,6 @@ void FactsOf(const struct stat& st, PathFacts* facts) {
     facts->seen_ns = Nanoseconds(now);
 }
 
-// Whether a handler that the kernel's binfmt_misc holds takes `head`, as
-// an emulator takes a program of another machine.
-bool BinfmtTakes(std::string_view head) {
-  DIR* dir = opendir("/proc/sys/fs/binfmt_misc");
-  if (dir == nullptr) return false;
-  bool taken = false;
-  while (struct dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name == "." || name == ".." || name == "status" || name == "register")
-      continue;
-    std::FILE* file =
-        std::fopen(("/proc/sys/fs/binfmt_misc/" + name).c_str(), "r");
-    if (file == nullptr) continue;
-    char text[1024];
-    size_t n = std::fread(text, 1, sizeof text, file);
-    std::fclose(file);
-    if (BinfmtEntryTakes(std::string_view(text, n), head)) {
-      taken = true;
-      break;
-    }
-  }
-  closedir(dir);
-  return taken;
-}
-
-// The kernel's own machine: under an emulator of another, the program's
-// machine is not the kernel's, which runs its own programs beside.
-bool KernelTakes(std::string_view head) {
-  std::FILE* file = std::fopen("/proc/sys/kernel/arch", "r");
-  if (file == nullptr) return false;
-  char arch[32];
-  size_t n = std::fread(arch, 1, sizeof arch, file);
-  std::fclose(file);
-  return KernelRuns(std::string_view(arch, n), head);
-}
-
 // Whether exec can start `path`, told from its first bytes rather than by
 // starting it: a program for this machine (or one that binfmt_misc hands
 // to an emulator) whose loader is there, or a script whose interpreter can
@@ -379,7 +344,7 @@ ProcessorFacts::State CanStart(const std::string& path, int depth) {
   std::string loader;
   ProgramHead kind = ReadProgramHead(head, &loader);
   if (kind == ProgramHead::kOtherMachine &&
-      (depth > 0 || KernelTakes(head) || BinfmtTakes(head)))
+      (depth > 0 || KernelTakes(head) || EmulatorTakes(head)))
     kind = ProgramHead::kThisMachine;
   switch (kind) {
     case ProgramHead::kThisMachine:
@@ -648,20 +613,7 @@ class PosixServices : public DosServices {
   // installation.
   static bool BundledCommandProcessor(std::string* path) {
     std::string exe;
-    char self[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-      exe.assign(self, size_t(n));
-    } else {
-      // Without /proc (a chroot, a namespace): the path the program was
-      // started by, resolved against the working directory as the kernel
-      // resolved it; tovrel never changes its working directory.
-      const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
-      char* real = started != nullptr ? realpath(started, nullptr) : nullptr;
-      if (real == nullptr) return false;
-      exe = real;
-      std::free(real);
-    }
+    if (!OwnProgramPath(&exe)) return false;
     *path = exe.substr(0, exe.rfind('/') + 1) + "tovrel-cmd";
     return true;
   }

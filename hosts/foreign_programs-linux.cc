@@ -1,0 +1,43 @@
+#include <dirent.h>
+
+#include <cstdio>
+#include <string>
+
+#include "hosts/foreign_programs.h"
+#include "hosts/program_header.h"
+
+namespace tovrel {
+
+bool EmulatorTakes(std::string_view head) {
+  DIR* dir = opendir("/proc/sys/fs/binfmt_misc");
+  if (dir == nullptr) return false;
+  bool taken = false;
+  while (struct dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == ".." || name == "status" || name == "register")
+      continue;
+    std::FILE* file =
+        std::fopen(("/proc/sys/fs/binfmt_misc/" + name).c_str(), "r");
+    if (file == nullptr) continue;
+    char text[1024];
+    size_t n = std::fread(text, 1, sizeof text, file);
+    std::fclose(file);
+    if (BinfmtEntryTakes(std::string_view(text, n), head)) {
+      taken = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return taken;
+}
+
+bool KernelTakes(std::string_view head) {
+  std::FILE* file = std::fopen("/proc/sys/kernel/arch", "r");
+  if (file == nullptr) return false;
+  char arch[32];
+  size_t n = std::fread(arch, 1, sizeof arch, file);
+  std::fclose(file);
+  return KernelRuns(std::string_view(arch, n), head);
+}
+
+}  // namespace tovrel
