@@ -24,118 +24,18 @@
 #include "dos_rules/refusal.h"
 #include "hosts/case_spellings.h"
 #include "hosts/dos_view.h"
+#include "hosts/file_facts-posix.h"
 #include "hosts/foreign_programs.h"
 #include "hosts/host_search-posix.h"
 #include "hosts/own_path.h"
 #include "hosts/program_header.h"
+#include "hosts/program_start-posix.h"
 
 extern char** environ;
 
 namespace tovrel {
 
 namespace {
-
-int64_t Nanoseconds(const struct timespec& t) {
-  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-void FactsOf(const struct stat& st, PathFacts* facts) {
-  using Kind = PathFacts::Kind;
-  facts->kind = S_ISREG(st.st_mode)                          ? Kind::kFile
-                : S_ISDIR(st.st_mode)                        ? Kind::kDirectory
-                : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? Kind::kDevice
-                                                             : Kind::kOther;
-  // No write bit at all is DOS's read-only attribute.
-  facts->read_only = (st.st_mode & 0222) == 0;
-  facts->stamp = PackUtc(st.st_mtim.tv_sec);
-  facts->links = uint32_t(st.st_nlink);
-  facts->size = uint64_t(st.st_size);
-  facts->allocated = uint64_t(st.st_blocks) * 512;
-  facts->device = uint64_t(st.st_dev);
-  facts->inode = uint64_t(st.st_ino);
-  facts->written_ns = Nanoseconds(st.st_mtim);
-  facts->changed_ns = Nanoseconds(st.st_ctim);
-  struct timespec now;
-  if (clock_gettime(CLOCK_REALTIME, &now) == 0)
-    facts->seen_ns = Nanoseconds(now);
-}
-
-// Whether exec can start `path`, told from its first bytes rather than by
-// starting it: a program for this machine (or one that binfmt_misc hands
-// to an emulator) whose loader is there, or a script whose interpreter can
-// start in turn. An interpreter or a loader is looked at for being there
-// and executable only: under an emulator of this program's own machine,
-// the kernel runs its own machine's programs beside.
-ProcessorFacts::State CanStart(const std::string& path, int depth) {
-  using State = ProcessorFacts::State;
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return State::kNotFound;
-  if (!S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0)
-    return State::kNotAProgram;
-  char buffer[kProgramHeadBytes];
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return State::kNotAProgram;
-  ssize_t n = pread(fd, buffer, sizeof buffer, 0);
-  close(fd);
-  std::string_view head(buffer, n > 0 ? size_t(n) : 0);
-  std::string loader;
-  ProgramHead kind = ReadProgramHead(head, &loader);
-  if (kind == ProgramHead::kOtherMachine &&
-      (depth > 0 || KernelTakes(head) || EmulatorTakes(head)))
-    kind = ProgramHead::kThisMachine;
-  switch (kind) {
-    case ProgramHead::kThisMachine:
-      return loader.empty() || access(loader.c_str(), X_OK) == 0
-                 ? State::kReady
-                 : State::kCannotStart;
-    case ProgramHead::kScript:
-      // The kernel follows a few interpreters of interpreters, not more.
-      return depth < 4 && CanStart(loader, depth + 1) == State::kReady
-                 ? State::kReady
-                 : State::kCannotStart;
-    case ProgramHead::kOtherMachine:
-      return State::kCannotStart;
-    case ProgramHead::kUnknown:
-      break;
-  }
-  return State::kNotAProgram;
-}
-
-// A file as the copy check reads it: a regular file, or nothing.
-struct FileState {
-  bool exists = false;
-  off_t size = 0;
-  struct stat st = {};
-};
-
-FileState StateOf(const std::string& path) {
-  FileState state;
-  if (path.empty() || stat(path.c_str(), &state.st) != 0 ||
-      !S_ISREG(state.st.st_mode))
-    return state;
-  state.exists = true;
-  state.size = state.st.st_size;
-  return state;
-}
-
-// The same file, and no write or change to it since: its identity, size,
-// and modification and change times to the nanosecond.
-bool Unchanged(const FileState& before, const FileState& after) {
-  const struct stat &a = before.st, &b = after.st;
-  return before.exists && after.exists && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
-         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
-         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-// One DOS stamp.
-bool SameStamp(const FileState& a, const FileState& b) {
-  PackedTime pa = PackUtc(a.st.st_mtim.tv_sec);
-  PackedTime pb = PackUtc(b.st.st_mtim.tv_sec);
-  return pa.date == pb.date && pa.time == pb.time;
-}
 
 class PosixServices : public DosServices {
  public:
@@ -365,8 +265,8 @@ class PosixServices : public DosServices {
   std::string source_;        // host path of the source, when it resolves
   bool source_stat_taken_ = false, source_found_ = false;
   struct stat source_stat_ = {};
-  FileState source_at_start_;  // as the command processor starts
-  FileState target_at_start_;
+  HostFileState source_at_start_;  // as the command processor starts
+  HostFileState target_at_start_;
   bool bundled_ = false;  // tovrel-cmd, not a program that COMSPEC names
 };
 
