@@ -38,7 +38,7 @@ set(dos_runtime_sources
 dos_sources(dos_runtime ${dos_runtime_sources})
 dos_sources(command_tail command_tail/command_tail.cc)
 dos_sources(dos_rules ${dos_rules_sources})
-dos_sources(hosts hosts/host_services-dos.cc)
+dos_sources(hosts hosts/host_search-dos.cc hosts/host_services-dos.cc)
 dos_sources(driver ${driver_sources})
 # The entry point stands on the driver and the host.
 set_source_files_properties(main.cc PROPERTIES INCLUDE_DIRECTORIES
@@ -51,6 +51,7 @@ add_executable(tovrel
   dos_rules/dos_device.cc
   dos_rules/dos_name.cc
   dos_rules/dos_path.cc
+  hosts/host_search-dos.cc
   hosts/host_services-dos.cc
   dos_rules/refusal.cc
   dos_rules/stamp_key.cc

@@ -16,6 +16,7 @@
 #include "dos_runtime/exec.h"
 #include "dos_runtime/find.h"
 #include "dos_runtime/int21.h"
+#include "hosts/host_search-dos.h"
 
 namespace tovrel {
 
@@ -25,34 +26,6 @@ using dos::FindArea;
 using dos::Int21;
 using dos::Near;
 using dos::Registers;
-
-class DosSearch : public SearchState {
- public:
-  FindArea area = {};
-};
-
-// A file named like a device is no file: the kernel opens the device for
-// it (and reports devices in a search of their own names).
-bool IsDevice(std::string_view path) {
-  char name[8];
-  return DeviceName(path, name) &&
-         (IsStandardDevice(name) || dos::IsInstalledDevice(name));
-}
-
-// The next entry that is not a device; 0 or the DOS error.
-uint16_t SkipDevices(uint16_t error, FindArea* area) {
-  while (error == 0 && IsDevice(area->name)) error = dos::FindNextFile(area);
-  return error;
-}
-
-void Fill(const FindArea& area, FindRecord* record) {
-  record->time = area.time;
-  record->date = area.date;
-  size_t i = 0;
-  for (; i < kMaxDosName && area.name[i] != '\0'; ++i)
-    record->name[i] = area.name[i];
-  record->name[i] = '\0';
-}
 
 // Get attributes (43h): false when nothing is there.
 bool GetAttributes(const std::string& path, uint16_t* attributes) {
@@ -82,34 +55,10 @@ class DosHostServices : public DosServices {
  public:
   Found FindFirst(std::string_view mask, int attributes,
                   FindRecord* record) override {
-    record->search.reset();
-    auto search = std::make_unique<DosSearch>();
-    std::string path(mask);
-    dos::TakeCriticalError();
-    uint16_t error =
-        SkipDevices(dos::FindFirstFile(path.c_str(), attributes, &search->area),
-                    &search->area);
-    if (error != 0) {
-      // Anything but "nothing there" (a drive without a disk, a failed
-      // read) says nothing of what the directory holds.
-      bool none = !dos::TakeCriticalError() &&
-                  (error == dos::kFileNotFound || error == dos::kPathNotFound ||
-                   error == dos::kNoMoreFiles);
-      return none ? Found::kNone : Found::kDenied;
-    }
-    Fill(search->area, record);
-    record->search = std::move(search);
-    return Found::kMatch;
+    return FindFirstOnDos(mask, attributes, record);
   }
 
-  bool FindNext(FindRecord* record) override {
-    auto* search = static_cast<DosSearch*>(record->search.get());
-    if (search == nullptr ||
-        SkipDevices(dos::FindNextFile(&search->area), &search->area) != 0)
-      return false;
-    Fill(search->area, record);
-    return true;
-  }
+  bool FindNext(FindRecord* record) override { return FindNextOnDos(record); }
 
   bool Delete(std::string_view path) override {
     std::string text(path);
