@@ -15,6 +15,7 @@
 #include "dos_rules/dos_path.h"
 #include "dos_rules/dos_services.h"
 #include "dos_rules/refusal.h"
+#include "hosts/file_facts-win32.h"
 #include "hosts/host_path-win32.h"
 #include "hosts/host_search-win32.h"
 #include "hosts/host_text-win32.h"
@@ -22,36 +23,6 @@
 namespace tovrel {
 
 namespace {
-
-// A file as the copy check reads it: a file (no directory), or nothing.
-struct FileState {
-  bool exists = false;
-  uint64_t size = 0;
-  FILETIME written = {};
-};
-
-FileState StateOf(const std::wstring& path) {
-  FileState state;
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
-      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return state;
-  state.exists = true;
-  state.size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
-  state.written = data.ftLastWriteTime;
-  return state;
-}
-
-// The last-write time as cmd.exe's copy passes it on, to the 100 ns.
-bool SameStamp(const FileState& a, const FileState& b) {
-  return a.written.dwLowDateTime == b.written.dwLowDateTime &&
-         a.written.dwHighDateTime == b.written.dwHighDateTime;
-}
-
-bool Unchanged(const FileState& before, const FileState& after) {
-  return before.exists && after.exists && after.size == before.size &&
-         SameStamp(before, after);
-}
 
 class WindowsServices : public DosServices {
  public:
@@ -302,8 +273,8 @@ class WindowsServices : public DosServices {
   std::wstring target_;
   std::wstring full_target_;  // as GetFullPathNameW gives it
   std::string shown_target_;  // the target as the run shows it
-  FileState source_before_;
-  FileState target_before_;
+  HostFileState source_before_;
+  HostFileState target_before_;
 };
 
 }  // namespace
