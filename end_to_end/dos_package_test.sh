@@ -104,9 +104,9 @@ while read -r short long; do
   cmp -s "$dir/src/${short//\\//}" "$top/$long" ||
     fail "SOURCES.ZIP: $short is not $long"
 done < <(tr -d '\r' <"$dir/src/FILES.TXT" | awk 'NR > 3')
-grep -qx 'HOSTS\\HOST_S~1.CC *hosts/host_services-posix.cc' \
+grep -qx 'HOSTS\\HOST_S~1.CC *hosts/host_search-posix.cc' \
   <(tr -d '\r' <"$dir/src/FILES.TXT") ||
-  fail "FILES.TXT: host_services-posix.cc is not HOSTS\\HOST_S~1.CC"
+  fail "FILES.TXT: host_search-posix.cc is not HOSTS\\HOST_S~1.CC"
 grep -q 'end_to_end/freedos/' <<<"$mapped" && fail "SOURCES.ZIP carries end_to_end/freedos/"
 # What a packager sets for the download site goes into both site fields.
 site=https://example.org/tovrel/
