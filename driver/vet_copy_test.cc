@@ -10,6 +10,7 @@
 #include "driver/driver.h"
 #include "test_support/case_name.h"
 #include "test_support/fake_dos_services.h"
+#include "test_support/refusal_lines.h"
 #include "test_support/screen_lines.h"
 
 namespace tovrel {
@@ -26,8 +27,9 @@ constexpr int64_t kSecond = 1000000000;
 // The host's clock as the vetting looks, some days after the stamps.
 constexpr int64_t kNow = int64_t(1705000000) * kSecond;
 
-std::string Refused(const std::string& line) {
-  return Calling("copy D:\\IN\\X.5 D:\\OUT") + line + kCouldNotLoad;
+// `reason`: the refusal's lines, as test_support/refusal_lines.h gives them.
+std::string Refused(const std::string& reason) {
+  return Calling("copy D:\\IN\\X.5 D:\\OUT") + reason;
 }
 
 const std::string kCopies = Calling("copy D:\\IN\\X.5 D:\\OUT");
@@ -60,7 +62,7 @@ const Case kCases[] = {
        dos->SetSize(kOld, 600000, 602112, 2);
        SmallDrive(dos, 446464);
      },
-     Refused("\nThere is no room in D:\\OUT for the copy"),
+     Refused(refused::NoRoom("D:\\OUT")),
      4,
      kKept},
     {"a single link frees its blocks",
@@ -84,7 +86,7 @@ const Case kCases[] = {
        }
        SmallDrive(dos, 4096);
      },
-     Refused("\nThere is no room in D:\\OUT for the copy"),
+     Refused(refused::NoRoom("D:\\OUT")),
      4,
      {kSrc, kOld, "D:\\OUT\\X.1", "D:\\OUT\\X.2", "D:\\OUT\\X.3"}},
     {"sparse file frees only what it holds",
@@ -94,7 +96,7 @@ const Case kCases[] = {
        dos->SetSize(kOld, 10485760, 0);
        SmallDrive(dos, 8192);
      },
-     Refused("\nThere is no room in D:\\OUT for the copy"),
+     Refused(refused::NoRoom("D:\\OUT")),
      4,
      kKept},
     {"target both written over in place and purged counts once",
@@ -106,7 +108,7 @@ const Case kCases[] = {
        dos->SetSize(kTarget, 400000, 401408);
        SmallDrive(dos, 303104);
      },
-     Refused("\nThere is no room in D:\\OUT for the copy"),
+     Refused(refused::NoRoom("D:\\OUT")),
      4,
      {kSrc, kTarget}},
     {"copy written over the target in place counts what it holds",
@@ -129,7 +131,7 @@ const Case kCases[] = {
        dos->processor.writes_in_place = false;
        SmallDrive(dos, 8192);
      },
-     Refused("\nThere is no room in D:\\OUT for the copy"),
+     Refused(refused::NoRoom("D:\\OUT")),
      4,
      {kSrc, kOld, kTarget}},
     {"copy beside its target, purged first, counts it",
@@ -150,7 +152,7 @@ const Case kCases[] = {
        dos->SetSize(kSrc, 600000, 602112);
        SmallDrive(dos, 600000);
      },
-     Refused("\nThere is no room in D:\\OUT for the copy"),
+     Refused(refused::NoRoom("D:\\OUT")),
      4,
      kKept},
     {"a drive that cannot tell has room",
@@ -165,7 +167,7 @@ const Case kCases[] = {
        dos->SetSize(kSrc, 1000000, 1003520);
        dos->room.largest_file = 65536;
      },
-     Refused("\nD:\\IN\\X.5 is larger than the copy may write"),
+     Refused(refused::TooLarge("D:\\IN\\X.5")),
      4,
      kKept},
 
@@ -214,7 +216,7 @@ const Case kCases[] = {
        dos->writer = kSrc;
        dos->writes = 10;
      },
-     Refused("\nD:\\IN\\X.5 is still being written"),
+     Refused(refused::StillBeingWritten("D:\\IN\\X.5")),
      4,
      kKept,
      {"Pause 2050", "Pause 2050"}},
@@ -257,7 +259,7 @@ const Case kCases[] = {
     {"directory in the target's place",
      {"d:\\in\\x.*", "d:\\out", "-r"},
      [](FakeDosServices* dos) { dos->AddDir(kTarget); },
-     Refused("\nD:\\OUT\\X.5 is not a file"),
+     Refused(refused::NotAFile("D:\\OUT\\X.5")),
      4,
      kKept},
     {"hidden target before read-only",
@@ -266,7 +268,7 @@ const Case kCases[] = {
        dos->AddFile(kTarget, kOlder);
        dos->SetAttributes(kTarget, true, true);
      },
-     Refused("\nD:\\OUT\\X.5 is a hidden or system file"),
+     Refused(refused::Hidden("D:\\OUT\\X.5")),
      4,
      {kSrc, kOld, kTarget}},
     {"read-only target",
@@ -275,7 +277,7 @@ const Case kCases[] = {
        dos->AddFile(kTarget, kOlder);
        dos->SetAttributes(kTarget, false, true);
      },
-     Refused("\nD:\\OUT\\X.5 is read-only"),
+     Refused(refused::ReadOnly("D:\\OUT\\X.5")),
      4,
      {kSrc, kOld, kTarget}},
     {"command processor not named by a full path",
@@ -283,7 +285,7 @@ const Case kCases[] = {
      [](FakeDosServices* dos) {
        dos->processor = {ProcessorFacts::State::kNotFullPath, "CMD", true};
      },
-     Refused("\nThe command processor CMD is not named by a full path"),
+     Refused(refused::NotFullPath("CMD")),
      4,
      kKept},
     {"command processor not found",
@@ -291,7 +293,7 @@ const Case kCases[] = {
      [](FakeDosServices* dos) {
        dos->processor = {ProcessorFacts::State::kNotFound, "", true};
      },
-     Refused("\nNo command processor found"),
+     Refused(refused::NoCommandProcessor()),
      4,
      kKept},
     {"command processor that is no program",
@@ -299,7 +301,7 @@ const Case kCases[] = {
      [](FakeDosServices* dos) {
        dos->processor = {ProcessorFacts::State::kNotAProgram, "C:\\X", true};
      },
-     Refused("\nThe command processor C:\\X is not a program"),
+     Refused(refused::NotAProgram("C:\\X")),
      4,
      kKept},
     {"command processor that cannot start, before the room",
@@ -309,7 +311,7 @@ const Case kCases[] = {
        SmallDrive(dos, 0);
        dos->SetSize(kSrc, 1, 1);
      },
-     Refused("\nThe command processor C:\\X cannot be started"),
+     Refused(refused::CannotStart("C:\\X")),
      4,
      kKept},
 };

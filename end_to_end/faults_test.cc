@@ -294,9 +294,7 @@ TEST_F(PosixFaultTest, FileSizeLimitOfTheRunRefusesBeforeThePurge) {
   ProgramResult run = RunProgram(
       argv, dir_.path(), {{"DOSDRIVE_D", dir_.path()}, {"COMSPEC", ""}});
   EXPECT_EQ(run.exit_code, 4);
-  EXPECT_TRUE(
-      run.out.ends_with("\nD:\\IN\\BIG.DAT is larger than the copy may write"
-                        "\nCouldn't load command processor\n"))
+  EXPECT_TRUE(run.out.ends_with(refused::TooLarge("D:\\IN\\BIG.DAT")))
       << run.out;
   EXPECT_EQ(dir_.ReadFile("node/BIG.OLD"), "old");
   EXPECT_FALSE(dir_.Exists("node/BIG.DAT"));
@@ -327,9 +325,7 @@ TEST_F(PosixFaultTest, SourceStillBeingWritten) {
   kill(writer, SIGKILL);
   WaitProgram(writer);
   EXPECT_EQ(run.exit_code, 4);
-  EXPECT_TRUE(
-      run.out.ends_with("\nD:\\IN\\LIST.3 is still being written"
-                        "\nCouldn't load command processor\n"))
+  EXPECT_TRUE(run.out.ends_with(refused::StillBeingWritten("D:\\IN\\LIST.3")))
       << run.out;
   EXPECT_EQ(dir_.ReadFile("node/LIST.1"), "old");
   EXPECT_FALSE(dir_.Exists("node/LIST.3"));

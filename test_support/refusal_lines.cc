@@ -60,4 +60,14 @@ std::string NotCopied(const std::string& path) {
   return Because("Not copied: " + path);
 }
 
+std::string CannotStart(const std::string& program) {
+  return Because("The command processor " + program + " cannot be started");
+}
+std::string StillBeingWritten(const std::string& path) {
+  return Because(path + " is still being written");
+}
+std::string TooLarge(const std::string& path) {
+  return Because(path + " is larger than the copy may write");
+}
+
 }  // namespace tovrel::refused

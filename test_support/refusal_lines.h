@@ -22,6 +22,9 @@ std::string NoRoom(const std::string& destination);
 std::string PathTooLong(const std::string& path);
 std::string Unreadable(const std::string& path);
 std::string Hidden(const std::string& path);
+std::string CannotStart(const std::string& program);
+std::string StillBeingWritten(const std::string& path);
+std::string TooLarge(const std::string& path);
 // A copy that the command processor reported done but that did not arrive.
 std::string NotCopied(const std::string& path);
 
