@@ -31,6 +31,19 @@ struct FindRecord {
   uint16_t time = 0;
   uint16_t date = 0;
   char name[kMaxDosName + 1] = {};
+  // What the search already knows of the match: its read-only attribute,
+  // and its identity where the host can tell it without another look (0
+  // where it cannot), so that the purge needs no look of its own.
+  bool read_only = false;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+
+// A directory taken by this run alone, for as long as the claim lives: a
+// run that ends, however it ends, holds none.
+class Claim {
+ public:
+  virtual ~Claim() = default;
 };
 
 // The copy of one run, formed once before anything is deleted: the command
@@ -63,7 +76,22 @@ class DosServices {
                           FindRecord* record) = 0;
   virtual bool FindNext(FindRecord* record) = 0;
 
+  // Removes one file; a link goes as the link itself, never the file it
+  // names.
   virtual bool Delete(std::string_view path) = 0;
+  // The same for a file that `found`'s search handed out in the directory
+  // it looked in, after that search ended too: a host may delete through
+  // the directory the search still holds.
+  virtual bool DeleteFound(const FindRecord& found, std::string_view path) = 0;
+  // Moves a file, or a link as itself, to a name on the same drive that
+  // nothing holds yet.
+  virtual bool Rename(std::string_view from, std::string_view to) = 0;
+  virtual bool MakeDirectory(std::string_view path) = 0;
+  virtual bool RemoveDirectory(std::string_view path) = 0;
+  // Takes the directory `path` for this run; null while another running
+  // program holds it. A host that runs one program at a time always grants
+  // it.
+  virtual std::unique_ptr<Claim> ClaimDirectory(std::string_view path) = 0;
 
   // The current directory of `drive` ('A' to 'Z', or 0 for the current
   // drive) as "D:\PATH", or "D:\" for a root; false when the host cannot

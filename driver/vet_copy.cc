@@ -10,6 +10,9 @@
 //   6. a source still being written is waited for a short while;
 //   7. the room: the file size limit, then the drive's free space with what
 //      the run surely frees first.
+#include <algorithm>
+#include <vector>
+
 #include "dos_rules/refusal.h"
 #include "dos_rules/room.h"
 #include "driver/run.h"
@@ -35,8 +38,7 @@ Refusal PassageRefusal(const PathFacts& facts) {
   return Refusal::kNone;
 }
 
-Refusal DestinationRefusal(std::string_view destination,
-                           const PathFacts& facts) {
+Refusal DestinationRefusal(const Run& run, const PathFacts& facts) {
   Refusal why = PassageRefusal(facts);
   if (why != Refusal::kNone) return why;
   switch (facts.kind) {
@@ -46,8 +48,9 @@ Refusal DestinationRefusal(std::string_view destination,
     case PathFacts::Kind::kDevice:
       return Refusal::kDevice;
     case PathFacts::Kind::kFile:
-      // "D:\NODE\." over a file: the check looked inside it.
-      if (TypedAsDirectory(destination)) return Refusal::kNoDirectory;
+      // "D:\NODE\" or "D:\NODE\." over a file: the check looked inside
+      // it, and the user meant a directory.
+      if (run.typed_as_directory) return Refusal::kNoDirectory;
       break;
     case PathFacts::Kind::kDirectory:
     case PathFacts::Kind::kOther:
@@ -120,29 +123,94 @@ bool Settle(DosServices* dos, std::string_view source, PathFacts* facts) {
   return true;
 }
 
-// Whether the copy fits, with what the run surely frees before it counted
-// as free: the target where the purge deletes it or the copy writes over it
-// in place, and the purge's other matches, each once. The purge's matches
-// are looked at only when the rest is not enough, one at a time.
-bool Fits(const Run& run, const PathFacts& source, const PathFacts& target,
-          const DriveFacts& drive, bool in_place) {
-  DosServices* dos = run.dos;
-  const CopyCommand& copy = run.copy;
-  Room room(Allocated(source.size, drive.unit), drive.free);
-  bool purged = !copy.purge_mask.empty();
-  if (target.kind == PathFacts::Kind::kFile && (purged || in_place))
-    room.Frees(FreedByDeleting(target.allocated, target.links));
-  if (room.Fits() || !purged) return room.Fits();
-  FindRecord find;
-  PathFacts match;
-  for (bool more = dos->FindFirst(copy.purge_mask, 0, &find) == Found::kMatch;
-       more && !room.Fits(); more = dos->FindNext(&find)) {
-    if (DosEqualNoCase(find.name, run.newest_name)) continue;  // the target
-    dos->Examine(JoinInDirectory(copy.destination, find.name), &match);
-    if (match.kind == PathFacts::Kind::kFile)
-      room.Frees(FreedByDeleting(match.allocated, match.links));
+// The file the copy reads stays (the newest match may be a link to a file
+// of the destination, or a hard link of one), and so does a read-only
+// match. Where the search did not tell a match's identity and the host can
+// tell it, the match is looked at.
+bool MayDelete(const Run& run, const PurgeMatch& match,
+               const PathFacts& source) {
+  if (match.read_only) return false;
+  if (source.device == 0 && source.inode == 0) return true;
+  uint64_t device = match.device, inode = match.inode;
+  if (device == 0 && inode == 0) {
+    PathFacts facts;
+    run.dos->Examine(JoinInDirectory(run.copy.destination, match.name), &facts);
+    device = facts.device;
+    inode = facts.inode;
   }
-  return room.Fits();
+  return device != source.device || inode != source.inode;
+}
+
+// A match of the target's name is the target where it is that file, or
+// where the host cannot tell.
+bool IsTarget(const Run& run, const PurgeMatch& match, const PathFacts& target) {
+  if (!DosEqualNoCase(match.name, run.newest_name)) return false;
+  bool known = match.device != 0 || match.inode != 0;
+  return !known || (match.device == target.device && match.inode == target.inode);
+}
+
+void MarkFates(Run* run, const PathFacts& source, const PathFacts& target) {
+  for (PurgeMatch& match : run->purge_list) {
+    if (IsTarget(*run, match, target) && target.kind == PathFacts::Kind::kFile)
+      match.fate = PurgeMatch::Fate::kTarget;
+    else if (!MayDelete(*run, match, source))
+      match.fate = PurgeMatch::Fate::kKept;
+  }
+}
+
+// Deletes matches first, oldest first, each looked at only when the room
+// still lacks, until the copy fits.
+bool FreeOldestFirst(Run* run, Room* room) {
+  std::vector<PurgeMatch*> order;
+  for (PurgeMatch& match : run->purge_list) {
+    if (match.fate == PurgeMatch::Fate::kFirst)
+      match.fate = PurgeMatch::Fate::kAfterCopy;
+    if (match.fate == PurgeMatch::Fate::kAfterCopy) order.push_back(&match);
+  }
+  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) {
+    return !AtLeastAsNew(a->key, b->key);
+  });
+  PathFacts facts;
+  for (PurgeMatch* match : order) {
+    if (room->Fits()) break;
+    run->dos->Examine(JoinInDirectory(run->copy.destination, match->name),
+                      &facts);
+    if (facts.kind != PathFacts::Kind::kFile) continue;
+    room->Frees(FreedByDeleting(facts.allocated, facts.links));
+    match->fate = PurgeMatch::Fate::kFirst;
+  }
+  return room->Fits();
+}
+
+// Whether the copy fits, and with what deleted first. The purge's matches
+// go after the copy, once it is proven, and the target is moved aside
+// while a command processor that writes over it in place copies: where the
+// copy fits so, nothing is deleted first. Else the fewest of the oldest
+// matches go first, and where that is not enough either, the target's own
+// room is counted too: written over in place, or deleted first by the
+// purge. Those alone may be lost when the copy then fails.
+bool Fits(Run* run, const PathFacts& source, const PathFacts& target,
+          const DriveFacts& drive, bool in_place) {
+  bool is_file = target.kind == PathFacts::Kind::kFile;
+  bool purged = !run->copy.purge_mask.empty();
+  run->set_aside_target = is_file && in_place;
+  if (!drive.known) return true;
+  uint64_t need = Allocated(source.size, drive.unit);
+  // The two directories it goes aside in.
+  uint64_t aside = run->set_aside_target ? 2 * drive.unit : 0;
+  Room room(need + aside, drive.free);
+  if (FreeOldestFirst(run, &room)) return true;
+  if (!is_file || !(purged || in_place)) return false;
+  run->set_aside_target = false;
+  Room own(need, drive.free);
+  own.Frees(FreedByDeleting(target.allocated, target.links));
+  if (!FreeOldestFirst(run, &own)) return false;
+  // tovrel-cmd replaces it only once its copy is whole: the purge deletes
+  // it first, as a copy in place would write over it.
+  for (PurgeMatch& match : run->purge_list)
+    if (match.fate == PurgeMatch::Fate::kTarget)
+      match.fate = PurgeMatch::Fate::kFirst;
+  return true;
 }
 
 // The ladder's rungs in order; `subject` becomes what the line names.
@@ -150,7 +218,10 @@ Refusal Vet(Run* run, std::string_view* subject) {
   DosServices* dos = run->dos;
   const CopyCommand& copy = run->copy;
   *subject = copy.destination;
-  Refusal why = DestinationRefusal(copy.destination, run->destination_facts);
+  Refusal why = DestinationRefusal(*run, run->destination_facts);
+  if (why == Refusal::kNoDirectory &&
+      run->destination_facts.kind == PathFacts::Kind::kFile)
+    *subject = run->directory_as_typed;
   if (why != Refusal::kNone) return why;
   // Looked at again where the destination is the target, so that the host
   // keeps it as the target.
@@ -173,13 +244,14 @@ Refusal Vet(Run* run, std::string_view* subject) {
     return why;
   }
   if (!Settle(dos, copy.source, &source)) return Refusal::kStillBeingWritten;
+  MarkFates(run, source, target);
+  run->target_facts = target;
   DriveFacts drive;
   dos->Room(copy.target, &drive);
   // The command processor inherits the limit, and would stop short.
   if (source.size > drive.largest_file) return Refusal::kTooLarge;
   *subject = copy.destination;
-  if (drive.known &&
-      !Fits(*run, source, target, drive, processor.writes_in_place))
+  if (!Fits(run, source, target, drive, processor.writes_in_place))
     return Refusal::kNoRoom;
   return Refusal::kNone;
 }

@@ -16,7 +16,6 @@ PosixSearch::~PosixSearch() {
     closedir(dir_);
   else if (fd_ >= 0)
     close(fd_);
-  if (*live_ == this) *live_ = nullptr;
 }
 
 Found PosixSearch::Open(const std::string& host_dir,
@@ -74,9 +73,11 @@ bool PosixSearch::Next(FindRecord* record) {
     if (!NextListed(&st)) return false;
   }
   PackedTime stamp = stamped_ ? last_stamp_ : PackUtc(st.st_mtim.tv_sec);
-  last_mode_ = st.st_mode;
-  last_dev_ = st.st_dev;
-  last_ino_ = st.st_ino;
+  // No write bit at all is DOS's read-only attribute. A scan that kept
+  // only stamps knows neither.
+  record->read_only = !stamped_ && (st.st_mode & 0222) == 0;
+  record->device = stamped_ ? 0 : uint64_t(st.st_dev);
+  record->inode = stamped_ ? 0 : uint64_t(st.st_ino);
   record->date = stamp.date;
   record->time = stamp.time;
   static_assert(sizeof record->name > kMaxDosName);
@@ -85,18 +86,9 @@ bool PosixSearch::Next(FindRecord* record) {
   return true;
 }
 
-bool PosixSearch::HandedOut(std::string_view path) const {
-  std::string_view dir, name;
-  SplitSearchMask(path, &dir, &name);
-  return has_last_ && !stamped_ && dir == dir_text_ && name == last_name_;
-}
-
-bool PosixSearch::DeleteHandedOut(const struct stat* keep) {
-  // No write bit at all is DOS's read-only attribute.
-  if (S_ISDIR(last_mode_) || (last_mode_ & 0222) == 0) return false;
-  if (keep != nullptr && keep->st_dev == last_dev_ && keep->st_ino == last_ino_)
-    return false;
-  return unlinkat(fd_, last_name_.c_str(), 0) == 0;
+bool PosixSearch::Delete(std::string_view name) const {
+  std::string text(name);
+  return unlinkat(fd_, text.c_str(), 0) == 0;
 }
 
 bool PosixSearch::Read(const DosTemplate& pattern, bool newest_only) {

@@ -25,6 +25,7 @@
 #include "hosts/case_spellings.h"
 #include "hosts/dos_view.h"
 #include "hosts/file_facts-posix.h"
+#include "hosts/file_moves-posix.h"
 #include "hosts/foreign_programs.h"
 #include "hosts/host_search-posix.h"
 #include "hosts/own_path.h"
@@ -52,7 +53,7 @@ class PosixServices : public DosServices {
     if (!pattern.Parse(pattern_text) ||
         !view_.Resolve(dir, DosView::Last::kMustExist, &host_dir))
       return Found::kNone;
-    auto search = std::make_unique<PosixSearch>(dir, &live_search_, &view_);
+    auto search = std::make_unique<PosixSearch>(&view_);
     Found opened =
         search->Open(host_dir, pattern_text, pattern, record->newest_only);
     if (opened != Found::kMatch) return opened;
@@ -66,34 +67,30 @@ class PosixServices : public DosServices {
   }
 
   bool Delete(std::string_view path) override {
-    // The purge deletes what its search just found: through the directory
-    // that search has open, with no path to resolve again.
-    // The source may be a link to a file that the purge matches: deleting
-    // that file would leave nothing to copy. A hard link of the source
-    // stays too, which costs no room.
-    const struct stat* keep = SourceFile();
-    if (live_search_ != nullptr && live_search_->HandedOut(path))
-      return live_search_->DeleteHandedOut(keep);
-    std::string host;
-    struct stat st;
-    if (!view_.Resolve(path, DosView::Last::kMustExist, &host) ||
-        stat(host.c_str(), &st) != 0)
-      return false;
-    if (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0) return false;
-    if (keep != nullptr && keep->st_dev == st.st_dev &&
-        keep->st_ino == st.st_ino)
-      return false;
-    return unlink(host.c_str()) == 0;
+    return DeleteFile(view_, path);
   }
 
-  // The file the copy reads, stat'ed once for the whole purge.
-  const struct stat* SourceFile() {
-    if (!source_stat_taken_) {
-      source_stat_taken_ = true;
-      source_found_ =
-          !source_.empty() && stat(source_.c_str(), &source_stat_) == 0;
-    }
-    return source_found_ ? &source_stat_ : nullptr;
+  // Through the directory that the search still holds open, by the name it
+  // handed out: no path to resolve again.
+  bool DeleteFound(const FindRecord& found, std::string_view path) override {
+    auto* search = static_cast<const PosixSearch*>(found.search.get());
+    if (search == nullptr) return DeleteFile(view_, path);
+    std::string_view dir, name;
+    SplitSearchMask(path, &dir, &name);
+    return search->Delete(name);
+  }
+
+  bool Rename(std::string_view from, std::string_view to) override {
+    return RenameFile(view_, from, to);
+  }
+  bool MakeDirectory(std::string_view path) override {
+    return MakeDir(view_, path);
+  }
+  bool RemoveDirectory(std::string_view path) override {
+    return RemoveDir(view_, path);
+  }
+  std::unique_ptr<Claim> ClaimDirectory(std::string_view path) override {
+    return ClaimDir(view_, path);
   }
 
   bool CurrentDirectory(char drive, std::string* out) override {
@@ -256,15 +253,12 @@ class PosixServices : public DosServices {
   }
 
   DosView view_;
-  PosixSearch* live_search_ = nullptr;
   CopyCommand command_;
   std::string program_;
   std::string handed_;
   std::string target_;  // host path of the file the copy makes or replaces
   std::string shown_target_;  // the same as the run shows it
   std::string source_;        // host path of the source, when it resolves
-  bool source_stat_taken_ = false, source_found_ = false;
-  struct stat source_stat_ = {};
   HostFileState source_at_start_;  // as the command processor starts
   HostFileState target_at_start_;
   bool bundled_ = false;  // tovrel-cmd, not a program that COMSPEC names
