@@ -40,19 +40,18 @@ bool PutBack(DosServices* dos, const std::string& aside,
   return true;
 }
 
-// Every file of a slot that no running program holds, back into `dir`.
+// Every file of a slot that no running program holds, back into `dir`:
+// the first that a search finds, until none is left or one stays.
 void EmptySlot(DosServices* dos, std::string_view dir,
                const std::string& slot) {
-  std::vector<std::string> names;
-  {
-    FindRecord find;
-    for (bool more = dos->FindFirst(JoinInDirectory(slot, "*.*"), 0, &find) ==
-                     Found::kMatch;
-         more; more = dos->FindNext(&find))
-      names.push_back(find.name);
+  std::string mask = JoinInDirectory(slot, "*.*");
+  FindRecord find;
+  while (dos->FindFirst(mask, 0, &find) == Found::kMatch) {
+    std::string name = find.name;
+    find.search.reset();
+    if (!PutBack(dos, JoinInDirectory(slot, name), JoinInDirectory(dir, name)))
+      return;
   }
-  for (const std::string& name : names)
-    PutBack(dos, JoinInDirectory(slot, name), JoinInDirectory(dir, name));
 }
 
 std::string_view DirectoryOf(std::string_view path) {

@@ -10,9 +10,6 @@
 //   6. a source still being written is waited for a short while;
 //   7. the room: the file size limit, then the drive's free space with what
 //      the run surely frees first.
-#include <algorithm>
-#include <vector>
-
 #include "dos_rules/refusal.h"
 #include "dos_rules/room.h"
 #include "driver/run.h"
@@ -135,6 +132,7 @@ bool MayDelete(const Run& run, const PurgeMatch& match,
   if (device == 0 && inode == 0) {
     PathFacts facts;
     run.dos->Examine(JoinInDirectory(run.copy.destination, match.name), &facts);
+    if (facts.read_only) return false;
     device = facts.device;
     inode = facts.inode;
   }
@@ -158,28 +156,35 @@ void MarkFates(Run* run, const PathFacts& source, const PathFacts& target) {
   }
 }
 
+// The oldest match that may still go first; of equal stamps the first in
+// search order.
+PurgeMatch* OldestLeft(Run* run) {
+  PurgeMatch* oldest = nullptr;
+  for (PurgeMatch& match : run->purge_list) {
+    if (match.fate == PurgeMatch::Fate::kAfterCopy &&
+        (oldest == nullptr || !AtLeastAsNew(match.key, oldest->key)))
+      oldest = &match;
+  }
+  return oldest;
+}
+
 // Deletes matches first, oldest first, each looked at only when the room
 // still lacks, until the copy fits.
 bool FreeOldestFirst(Run* run, Room* room) {
-  std::vector<PurgeMatch*> order;
-  for (PurgeMatch& match : run->purge_list) {
+  for (PurgeMatch& match : run->purge_list)
     if (match.fate == PurgeMatch::Fate::kFirst)
       match.fate = PurgeMatch::Fate::kAfterCopy;
-    if (match.fate == PurgeMatch::Fate::kAfterCopy) order.push_back(&match);
-  }
-  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) {
-    return !AtLeastAsNew(a->key, b->key);
-  });
   PathFacts facts;
-  for (PurgeMatch* match : order) {
-    if (room->Fits()) break;
+  while (!room->Fits()) {
+    PurgeMatch* match = OldestLeft(run);
+    if (match == nullptr) return false;
+    match->fate = PurgeMatch::Fate::kFirst;
     run->dos->Examine(JoinInDirectory(run->copy.destination, match->name),
                       &facts);
-    if (facts.kind != PathFacts::Kind::kFile) continue;
-    room->Frees(FreedByDeleting(facts.allocated, facts.links));
-    match->fate = PurgeMatch::Fate::kFirst;
+    if (facts.kind == PathFacts::Kind::kFile)
+      room->Frees(FreedByDeleting(facts.allocated, facts.links));
   }
-  return room->Fits();
+  return true;
 }
 
 // Whether the copy fits, and with what deleted first. The purge's matches

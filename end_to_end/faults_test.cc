@@ -525,8 +525,7 @@ const UnprivilegedCase kUnprivileged[] = {
      .modes = {{"node", 0555}},
      .args = {"d:\\in\\nodelist.*", "d:\\node", "-r"},
      .errorlevel = 4,
-     .shows = {"\nCouldn't delete D:\\NODE\\NODELIST.275",
-               "\nAccess denied\n"}},
+     .shows = {"\nAccess denied\n", "\nRestored: D:\\NODE\\NODELIST.275"}},
     {.name = "unreadable source deletes nothing",
      .files = {{"in/NODELIST.282", "282", kFeb}, {"node/NODELIST.275", "275"}},
      .modes = {{"in/NODELIST.282", 0},
@@ -740,8 +739,7 @@ TEST_F(PosixFaultTest, BadCommandProcessors) {
       {"empty, none beside tovrel", dir_ / "alone/tovrel", "", false, true},
   };
   for (const Case& c : cases) {
-    // Only a command processor that was started can have copied, so only
-    // then may the purge have gone first.
+    // None copied, so the purge is undone even where one was started.
     dir_.WriteFile("node/NODELIST.100", "100", UtcSeconds(2024, 1, 1));
     std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()}};
     if (!c.comspec.empty()) env["COMSPEC"] = c.comspec;
@@ -754,7 +752,11 @@ TEST_F(PosixFaultTest, BadCommandProcessors) {
     EXPECT_TRUE(run.out.ends_with("\nCouldn't load command processor\n"))
         << c.name;
     EXPECT_FALSE(dir_.Exists("node/NODELIST.282")) << c.name;
-    EXPECT_EQ(dir_.Exists("node/NODELIST.100"), !c.started) << c.name;
+    EXPECT_TRUE(dir_.Exists("node/NODELIST.100")) << c.name;
+    EXPECT_EQ(run.out.find("\nRestored: D:\\NODE\\NODELIST.100") !=
+                  std::string::npos,
+              c.started)
+        << c.name;
   }
 }
 
@@ -846,24 +848,28 @@ head -c $(($(wc -c <"$src") / 2)) "$src" >"$dst" && touch -r "$src" "$dst" ||
 // of a source that a writer went on with after the copy read it ("grow",
 // a copy of the size the source had), would be kept for current by every
 // later run: what such a copy wrote goes, whatever status came back, and
-// the next run copies the whole file. A target that the copy did not touch
-// stays.
+// the next run copies the whole file. The older target that was there
+// before is given back, its bytes and stamp as they were.
 TEST_F(FaultTest, CutShortOrChangedCopyIsTakenAway) {
   const std::string full = Pattern(64 << 10, 'n');
   const std::string not_copied = refused::NotCopied("D:\\NODE\\NODELIST.282");
+  // The target that was there comes back, whatever the copy did to it.
+  const std::string restored = Restored("D:\\NODE\\NODELIST.282");
+  const std::string not_copied_over =
+      refused::NotCopied("D:\\NODE\\NODELIST.282", restored);
+  const std::string failed_over = restored + kCouldNotLoad;
   struct Case {
     const char* fault;
     const char* before;  // the target before, older; none when null
     std::string end;     // of the screen
-    bool kept;           // the target as it was before
   } cases[] = {
-      {"cut", nullptr, kCouldNotLoad, false},
-      {"cut", "older", kCouldNotLoad, false},
-      {"cut-0", nullptr, not_copied, false},
-      {"cut-0", "older", not_copied, false},
-      {"none", "older", kCouldNotLoad, true},
-      {"grow", nullptr, not_copied, false},
-      {"grow", "older", not_copied, false},
+      {"cut", nullptr, kCouldNotLoad},
+      {"cut", "older", failed_over},
+      {"cut-0", nullptr, not_copied},
+      {"cut-0", "older", not_copied_over},
+      {"none", "older", failed_over},
+      {"grow", nullptr, not_copied},
+      {"grow", "older", not_copied_over},
   };
   for (const Case& c : cases) {
     const std::string name = std::string(c.fault) + (c.before ? ", over" : "");
@@ -881,8 +887,9 @@ TEST_F(FaultTest, CutShortOrChangedCopyIsTakenAway) {
         "\ncopy D:\\IN\\NODELIST.282 D:\\NODE\n" +
         (std::string(c.fault) == "grow" ? host_->CopiedLine() : "") + c.end))
         << name << run.out;
-    if (c.kept) {
+    if (c.before != nullptr) {
       EXPECT_EQ(dir_.ReadFile("NODE/NODELIST.282"), c.before) << name;
+      EXPECT_EQ(dir_.MTime("NODE/NODELIST.282"), UtcSeconds(2024, 1, 1));
     } else {
       EXPECT_FALSE(dir_.Exists("NODE/NODELIST.282")) << name;
     }

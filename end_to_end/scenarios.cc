@@ -640,7 +640,8 @@ std::vector<Scenario> Scenarios() {
                   0, Kind::kExecutable}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node + "File not found - " +
-                 src282 + "\n        0 file(s) copied\n" + kCouldNotLoad,
+                 src282 + "\n        0 file(s) copied\n" +
+                 Restored("D:\\NODE\\NODELIST.282") + kCouldNotLoad,
        .errorlevel = 4,
        .after = {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .env = {{"COMSPEC", "@/vanish"}},
@@ -1127,7 +1128,8 @@ std::vector<Scenario> Scenarios() {
                  {"liar", "#!/bin/sh\nexit 0\n", 0, Kind::kExecutable}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node +
-                 refused::NotCopied("D:\\NODE\\NODELIST.282"),
+                 refused::NotCopied("D:\\NODE\\NODELIST.282",
+                                    Restored("D:\\NODE\\NODELIST.282")),
        .errorlevel = 4,
        .after = {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .env = {{"COMSPEC", "@/liar"}},
@@ -1529,7 +1531,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes"},
        .screen = scan_in + Check("D:\\NODES", src282) +
                  Calling("copy " + src282 + " D:\\NODES") + kAny +
-                 refused::NotCopied("D:\\NODES"),
+                 refused::NotCopied("D:\\NODES", Restored("D:\\NODES")),
        .errorlevel = 4,
        .after = {{"NODES", "old", T(2023, 1, 1)}},
        .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
@@ -1541,7 +1543,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes"},
        .screen = scan_in + Check("D:\\NODES", src282) +
                  Calling("copy " + src282 + " D:\\NODES") +
-                 refused::NotCopied("D:\\NODES"),
+                 refused::NotCopied("D:\\NODES", Restored("D:\\NODES")),
        .errorlevel = 4,
        .after = {{"NODES", "old", T(2023, 1, 1)}},
        .env = {{"COMSPEC", "@/noop"}},
@@ -1550,7 +1552,8 @@ std::vector<Scenario> Scenarios() {
        .setup = {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node + kAny +
-                 refused::NotCopied("D:\\NODE\\NODELIST.282"),
+                 refused::NotCopied("D:\\NODE\\NODELIST.282",
+                                    Restored("D:\\NODE\\NODELIST.282")),
        .errorlevel = 4,
        .after = {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},

@@ -190,22 +190,36 @@ class PosixServices : public DosServices {
     posix_spawnattr_t attributes;
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
+    for (int signal_number : {SIGPIPE, SIGINT, SIGQUIT})
+      sigaddset(&defaults, signal_number);
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    // After the purge, which may have taken the target away.
+    // After the purge, which may have moved the target aside: the name is
+    // looked up again, as the command processor will.
+    view_.Resolve(command_.target, DosView::Last::kMayBeMissing, &target_);
     target_at_start_ = StateOf(target_);
     source_at_start_ = StateOf(source_);
+    // Ctrl-C and Ctrl-\ stop the command processor, which shares the
+    // terminal, while this run lives on to give back what it set aside.
+    struct sigaction ignore = {}, old_int, old_quit;
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGINT, &ignore, &old_int);
+    sigaction(SIGQUIT, &ignore, &old_quit);
     pid_t pid;
-    int spawned = posix_spawn(&pid, program_.c_str(), nullptr, &attributes,
-                              argv, environ);
+    int status = 0;
+    int waited = posix_spawn(&pid, program_.c_str(), nullptr, &attributes,
+                             argv, environ) == 0
+                     ? 0
+                     : -1;
     posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) return -1;
-    int status;
-    while (waitpid(pid, &status, 0) < 0) {
-      if (errno != EINTR) return -1;
-    }
+    while (waited == 0 && waitpid(pid, &status, 0) < 0)
+      if (errno != EINTR) waited = -1;
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
+    if (waited != 0) return -1;
+    // The copy may have made the name in another spelling.
+    view_.Resolve(command_.target, DosView::Last::kMayBeMissing, &target_);
     int code = WIFEXITED(status)     ? WEXITSTATUS(status)
                : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
                                      : -1;

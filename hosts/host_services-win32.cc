@@ -16,6 +16,7 @@
 #include "dos_rules/dos_services.h"
 #include "dos_rules/refusal.h"
 #include "hosts/file_facts-win32.h"
+#include "hosts/file_moves-win32.h"
 #include "hosts/host_path-win32.h"
 #include "hosts/host_search-win32.h"
 #include "hosts/host_text-win32.h"
@@ -50,37 +51,21 @@ class WindowsServices : public DosServices {
     return search != nullptr && search->Next(record);
   }
 
-  bool Delete(std::string_view path) override {
-    std::wstring host_path;
-    return ToHostPath(path, &host_path) == HostPathError::kNone &&
-           !IsSource(host_path) && ::DeleteFileW(host_path.c_str()) != 0;
+  bool Delete(std::string_view path) override { return DeleteHostFile(path); }
+  bool DeleteFound(const FindRecord&, std::string_view path) override {
+    return DeleteHostFile(path);
   }
-
-  // The source may be a link to a file that the purge matches (a symbolic
-  // link, or a hard link): deleting that file could leave nothing to copy.
-  bool IsSource(const std::wstring& path) {
-    if (!source_id_taken_) {
-      source_id_taken_ = true;
-      source_id_found_ = !source_.empty() && FileId(source_, &source_id_);
-    }
-    BY_HANDLE_FILE_INFORMATION id;
-    return source_id_found_ && FileId(path, &id) &&
-           id.dwVolumeSerialNumber == source_id_.dwVolumeSerialNumber &&
-           id.nFileIndexHigh == source_id_.nFileIndexHigh &&
-           id.nFileIndexLow == source_id_.nFileIndexLow;
+  bool Rename(std::string_view from, std::string_view to) override {
+    return RenameHostFile(from, to);
   }
-
-  static bool FileId(const std::wstring& path, BY_HANDLE_FILE_INFORMATION* id) {
-    // Attributes alone: no sharing mode of another program stands in the
-    // way.
-    HANDLE file =
-        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool known = GetFileInformationByHandle(file, id) != 0;
-    CloseHandle(file);
-    return known;
+  bool MakeDirectory(std::string_view path) override {
+    return MakeHostDirectory(path);
+  }
+  bool RemoveDirectory(std::string_view path) override {
+    return RemoveHostDirectory(path);
+  }
+  std::unique_ptr<Claim> ClaimDirectory(std::string_view path) override {
+    return ClaimHostDirectory(path);
   }
 
   bool CurrentDirectory(char drive, std::string* out) override {
@@ -268,8 +253,6 @@ class WindowsServices : public DosServices {
   std::wstring handed_;
   std::wstring line_;
   std::wstring source_;
-  bool source_id_taken_ = false, source_id_found_ = false;
-  BY_HANDLE_FILE_INFORMATION source_id_ = {};
   std::wstring target_;
   std::wstring full_target_;  // as GetFullPathNameW gives it
   std::string shown_target_;  // the target as the run shows it
