@@ -223,7 +223,7 @@ const Case kCases[] = {
      // The target waits aside until the copy is proven; the other match
      // goes after it.
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
-             Prepare(kCopy282, kNode282), Find(kNode282),
+             Prepare(kCopy282, kNode282), Find("D:\\NODE\\NODELIST.28?"),
              "MakeDirectory D:\\NODE\\TOVREL.$$$",
              "MakeDirectory D:\\NODE\\TOVREL.$$$\\0",
              "Claim D:\\NODE\\TOVREL.$$$\\0",

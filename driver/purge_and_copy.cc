@@ -32,19 +32,29 @@ void Purge(Run* run) {
   }
 }
 
-// The spelling the target has on the host, for it to keep when it is
-// given back.
+// Under the spelling it has on the host, which it keeps when it is given
+// back. Where no place can be had, or a twin in case would answer to the
+// name once it is aside and take the copy, it is written over as it would
+// be without.
+// A search by a wildcard lists every twin, where a host may look a name
+// without one up as one file.
 void SetTargetAside(Run* run) {
   const std::string& target = run->copy.target;
-  FindRecord find;
+  std::string mask = target;
+  mask.back() = '?';
   std::string_view dir, name;
   SplitSearchMask(target, &dir, &name);
-  std::string spelling(name);
-  if (run->dos->FindFirst(target, 0, &find) == Found::kMatch)
+  std::string spelling;
+  int spellings = 0;
+  FindRecord find;
+  for (bool more = run->dos->FindFirst(mask, 0, &find) == Found::kMatch; more;
+       more = run->dos->FindNext(&find)) {
+    if (!DosEqualNoCase(find.name, name)) continue;
     spelling = find.name;
+    ++spellings;
+  }
   find.search.reset();
-  // Where no place can be had, it is written over as it would be without.
-  MoveAside(run, target, spelling);
+  if (spellings == 1) MoveAside(run, target, spelling);
 }
 
 // A match of the target's name other than the file the copy wrote: a twin

@@ -91,11 +91,9 @@ bool MoveAside(Run* run, std::string_view path, std::string_view name) {
     aside.slot = slot;
     aside.claim = dos->ClaimDirectory(slot);
     aside.aside = JoinInDirectory(slot, name);
-    if (aside.claim != nullptr && dos->Rename(path, aside.aside)) {
-      aside.original = JoinInDirectory(dir, name);
-      return true;
-    }
-    break;
+    if (aside.claim == nullptr || !dos->Rename(path, aside.aside)) break;
+    aside.original = JoinInDirectory(dir, name);
+    return true;
   }
   DropAside(run);
   return false;
