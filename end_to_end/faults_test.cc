@@ -708,6 +708,11 @@ TEST_F(PosixFaultTest, BadCommandProcessors) {
   dir_.WriteFile("not-executable", "#!/bin/sh\nexit 0\n");
   dir_.WriteFile("killed", "#!/bin/sh\nkill -9 $$\n");
   chmod((dir_ / "killed").c_str(), 0755);
+  // Written on Windows: env looks for "bash\r".
+  dir_.WriteFile("crlf", "#!/usr/bin/env bash\r\nexit 0\r\n");
+  chmod((dir_ / "crlf").c_str(), 0755);
+  dir_.WriteFile("no-such-shell", "#!/usr/bin/env no-such-shell\nexit 0\n");
+  chmod((dir_ / "no-such-shell").c_str(), 0755);
   // tovrel alone, without its command processor beside it.
   dir_.MakeDir("alone");
   fs::copy_file(TovrelExe(), dir_ / "alone/tovrel");
@@ -734,6 +739,10 @@ TEST_F(PosixFaultTest, BadCommandProcessors) {
       {"a directory", TovrelExe(), dir_ / "a directory"},
       {"not executable", TovrelExe(), dir_ / "not-executable"},
       {"killed", TovrelExe(), dir_ / "killed", true},
+      {"CR LF script", TovrelExe(), dir_ / "crlf", true},
+      {"interpreter env cannot find", TovrelExe(), dir_ / "no-such-shell",
+       true},
+      {"the shell", TovrelExe(), "/bin/sh", true},
       {"unset, none beside tovrel", dir_ / "alone/tovrel", ""},
       {"another machine's beside tovrel", dir_ / "foreign/tovrel", ""},
       {"empty, none beside tovrel", dir_ / "alone/tovrel", "", false, true},
