@@ -36,7 +36,7 @@ bool PurgeWouldDropNewer(Run* run) {
     match.read_only = find.read_only;
     match.device = find.device;
     match.inode = find.inode;
-    run->purge_list.push_back(match);
+    run->purge_list.Add(match);
   }
   return false;
 }
@@ -45,13 +45,24 @@ bool PurgeWouldDropNewer(Run* run) {
 // a file, beside it: before anything is looked at.
 void GiveBackFirst(Run* run) {
   const std::string& destination = run->copy.destination;
-  GiveBackWhatDeadRunsLeft(run, destination);
+  GiveBackWhatDeadRunsLeft(run, JoinInDirectory(destination, ""));
   std::string_view dir, name;
   SplitSearchMask(destination, &dir, &name);
   if (!name.empty()) GiveBackWhatDeadRunsLeft(run, dir);
 }
 
 }  // namespace
+
+void PurgeList::Add(const PurgeMatch& match) {
+  if (size_ == capacity_) {
+    capacity_ = capacity_ == 0 ? 16 : 2 * capacity_;
+    PurgeMatch* grown = new PurgeMatch[capacity_];
+    std::copy(items_, items_ + size_, grown);
+    delete[] items_;
+    items_ = grown;
+  }
+  items_[size_++] = match;
+}
 
 int CheckDestination(Run* run) {
   DosServices* dos = run->dos;

@@ -18,20 +18,6 @@ void PrintPath(DosServices* dos, const char* line, std::string_view path) {
   dos->Flush();
 }
 
-// The purge as the screen shows it, in search order; those that the room
-// needs go now.
-void Purge(Run* run) {
-  DosServices* dos = run->dos;
-  for (PurgeMatch& match : run->purge_list) {
-    std::string path = JoinInDirectory(run->copy.destination, match.name);
-    if (match.fate == Fate::kFirst &&
-        !dos->DeleteFound(run->purge_find, path))
-      match.fate = Fate::kKept;
-    PrintPath(dos, match.fate == Fate::kKept ? "\nCouldn't delete " : "\nDeleted: ",
-              path);
-  }
-}
-
 // Under the spelling it has on the host, which it keeps when it is given
 // back. Where no place can be had, or a twin in case would answer to the
 // name once it is aside and take the copy, it is written over as it would
@@ -57,53 +43,46 @@ void SetTargetAside(Run* run) {
   if (spellings == 1) MoveAside(run, target, spelling);
 }
 
-// A match of the target's name other than the file the copy wrote: a twin
-// in case, on a host that tells one file from another.
-bool IsOtherThanCopy(Run* run, const std::string& path,
-                     const PathFacts& copy) {
-  PathFacts facts;
-  run->dos->Examine(path, &facts);
-  return (copy.device != 0 || copy.inode != 0) &&
-         (facts.device != copy.device || facts.inode != copy.inode);
-}
+enum class Stage { kPurge, kCopied, kFailed };
 
-void DeleteAfterCopy(Run* run) {
+// One pass over the purge's matches in search order, as the screen names
+// them. The purge: those that the room needs go now. Once the copy is
+// proven: the rest go, but for a twin in case that the copy wrote. After a
+// copy that failed: every one still there is named as given back, the
+// target too where a command processor that replaces it only with a whole
+// copy kept it.
+void Pass(Run* run, Stage stage) {
   DosServices* dos = run->dos;
-  PathFacts copy;
-  bool looked = false;
-  for (const PurgeMatch& match : run->purge_list) {
-    if (match.fate != Fate::kAfterCopy) continue;
+  PathFacts facts, copy;
+  bool kept = !run->set_aside_target, looked = false;
+  for (PurgeMatch& match : run->purge_list) {
     std::string path = JoinInDirectory(run->copy.destination, match.name);
-    if (DosEqualNoCase(match.name, run->newest_name)) {
-      if (!looked) dos->Examine(run->copy.target, &copy);
-      looked = true;
-      if (!IsOtherThanCopy(run, path, copy)) continue;
-    }
-    if (!dos->DeleteFound(run->purge_find, path))
-      PrintPath(dos, "\nCouldn't delete ", path);
-  }
-  run->purge_find.search.reset();
-}
-
-// Every file that the screen named as deleted and that is still there:
-// the target, moved aside or kept by a command processor that replaces it
-// only with a whole copy, and the matches.
-void GiveBackAll(Run* run) {
-  DosServices* dos = run->dos;
-  bool kept = !run->set_aside_target;
-  GiveBack(run);
-  for (const PurgeMatch& match : run->purge_list) {
-    std::string path = JoinInDirectory(run->copy.destination, match.name);
-    PathFacts facts;
-    if (match.fate == Fate::kTarget && kept) {
+    const char* line = nullptr;
+    if (stage == Stage::kPurge) {
+      if (match.fate == Fate::kFirst &&
+          !dos->DeleteFound(run->purge_find, path))
+        match.fate = Fate::kKept;
+      line = match.fate == Fate::kKept ? "\nCouldn't delete " : "\nDeleted: ";
+    } else if (match.fate == Fate::kAfterCopy && stage == Stage::kFailed) {
+      line = "\nRestored: ";
+    } else if (match.fate == Fate::kAfterCopy) {
+      if (DosEqualNoCase(match.name, run->newest_name)) {
+        if (!looked) dos->Examine(run->copy.target, &copy);
+        looked = true;
+        dos->Examine(path, &facts);
+        if ((copy.device == 0 && copy.inode == 0) ||
+            (facts.device == copy.device && facts.inode == copy.inode))
+          continue;
+      }
+      if (!dos->DeleteFound(run->purge_find, path))
+        line = "\nCouldn't delete ";
+    } else if (match.fate == Fate::kTarget && kept &&
+               stage == Stage::kFailed) {
       dos->Examine(path, &facts);
-      if (facts.kind != PathFacts::Kind::kFile) continue;
-    } else if (match.fate != Fate::kAfterCopy) {
-      continue;
+      if (facts.kind == PathFacts::Kind::kFile) line = "\nRestored: ";
     }
-    PrintPath(dos, "\nRestored: ", path);
+    if (line != nullptr) PrintPath(dos, line, path);
   }
-  run->purge_find.search.reset();
 }
 
 }  // namespace
@@ -116,7 +95,7 @@ int PurgeAndCopy(Run* run) {
   std::string why = VetCopy(run);
   bool ready = why.empty();
   if (ready) {
-    Purge(run);
+    Pass(run, Stage::kPurge);
     if (run->set_aside_target) SetTargetAside(run);
   }
 
@@ -132,12 +111,14 @@ int PurgeAndCopy(Run* run) {
       std::string_view target;
       if (dos->CopyArrived(&target)) {
         DropAside(run);
-        DeleteAfterCopy(run);
+        Pass(run, Stage::kCopied);
+        run->purge_find.search.reset();
         return 0;
       }
       PrintPath(dos, "\nNot copied: ", target);
     }
-    GiveBackAll(run);
+    GiveBack(run);
+    Pass(run, Stage::kFailed);
   }
   dos->Print("\nCouldn't load command processor\n");
   return 4;

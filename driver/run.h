@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "dos_rules/dos_path.h"
 #include "dos_rules/dos_services.h"
@@ -29,15 +28,33 @@ struct PurgeMatch {
   Fate fate = Fate::kAfterCopy;
 };
 
-// The file the copy writes over, moved out of every search's sight until
-// the copy is proven: `slot` is this run's directory for it inside `place`,
-// `claim` keeps other runs from taking it.
+// The purge's matches in search order: a plain array that grows by
+// doubling, since TOVREL.COM has room for little more.
+class PurgeList {
+ public:
+  PurgeList() = default;
+  PurgeList(const PurgeList&) = delete;
+  PurgeList& operator=(const PurgeList&) = delete;
+  ~PurgeList() { delete[] items_; }
+  void Add(const PurgeMatch& match);
+  PurgeMatch* begin() { return items_; }
+  PurgeMatch* end() { return items_ + size_; }
+
+ private:
+  PurgeMatch* items_ = nullptr;
+  size_t size_ = 0, capacity_ = 0;
+};
+
+// Where a run keeps the file that its copy writes over until the copy is
+// proven: "DIR\TOVREL.$$$\N\NAME", a name in slot N of the place beside
+// the file, each shorter path a part of it from the start; `claim` keeps
+// other runs from taking the slot.
 struct SetAside {
-  std::string place;
-  std::string slot;
+  std::string path;
+  size_t dir = 0, place = 0, slot = 0;  // where each ends in `path`
+  bool holds = false;                   // a file is aside
   std::unique_ptr<Claim> claim;
-  std::string original;  // the file's own path, empty while none is aside
-  std::string aside;     // where it is meanwhile
+  std::string_view Upto(size_t end) const { return {path.data(), end}; }
 };
 
 struct Run {
@@ -67,7 +84,7 @@ struct Run {
   // Set by CheckDestination: what is at the destination, and under -r the
   // purge's matches, through a search that stays open for the deletions.
   PathFacts destination_facts;
-  std::vector<PurgeMatch> purge_list;
+  PurgeList purge_list;
   FindRecord purge_find;
   // Set by VetCopy: the target as it was, and whether it goes aside; what
   // the command processor inherits.
