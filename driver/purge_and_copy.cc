@@ -53,7 +53,7 @@ enum class Stage { kPurge, kCopied, kFailed };
 // copy kept it.
 void Pass(Run* run, Stage stage) {
   DosServices* dos = run->dos;
-  PathFacts facts, copy;
+  PathFacts copy;
   bool kept = !run->set_aside_target, looked = false;
   for (PurgeMatch& match : run->purge_list) {
     std::string path = JoinInDirectory(run->copy.destination, match.name);
@@ -67,9 +67,9 @@ void Pass(Run* run, Stage stage) {
       line = "\nRestored: ";
     } else if (match.fate == Fate::kAfterCopy) {
       if (DosEqualNoCase(match.name, run->newest_name)) {
-        if (!looked) dos->Examine(run->copy.target, &copy);
+        if (!looked) copy = Look(dos, run->copy.target);
         looked = true;
-        dos->Examine(path, &facts);
+        PathFacts facts = Look(dos, path);
         if ((copy.device == 0 && copy.inode == 0) ||
             (facts.device == copy.device && facts.inode == copy.inode))
           continue;
@@ -78,8 +78,8 @@ void Pass(Run* run, Stage stage) {
         line = "\nCouldn't delete ";
     } else if (match.fate == Fate::kTarget && kept &&
                stage == Stage::kFailed) {
-      dos->Examine(path, &facts);
-      if (facts.kind == PathFacts::Kind::kFile) line = "\nRestored: ";
+      if (Look(dos, path).kind == PathFacts::Kind::kFile)
+        line = "\nRestored: ";
     }
     if (line != nullptr) PrintPath(dos, line, path);
   }

@@ -103,6 +103,9 @@ int FormCopyCommand(Run* run);
 int CheckDestination(Run* run);
 int PurgeAndCopy(Run* run);
 
+// What is at `path`, as Examine tells it.
+PathFacts Look(DosServices* dos, std::string_view path);
+
 // Why the copy cannot happen, or empty when it can: asked before anything
 // is deleted. It marks each purge match's fate.
 std::string VetCopy(Run* run);

@@ -25,9 +25,7 @@ void Place(SetAside* aside, std::string_view dir) {
 void SetSlot(SetAside* aside, char slot) { aside->path[aside->slot - 1] = slot; }
 
 bool IsDirectory(DosServices* dos, std::string_view path) {
-  PathFacts facts;
-  dos->Examine(path, &facts);
-  return facts.kind == PathFacts::Kind::kDirectory;
+  return Look(dos, path).kind == PathFacts::Kind::kDirectory;
 }
 
 // The file of `name` in the slot, in place of what is there now: what a

@@ -16,6 +16,13 @@
 
 namespace tovrel {
 
+// Out of line, so that TOVREL.COM has one copy of a record's first state.
+PathFacts Look(DosServices* dos, std::string_view path) {
+  PathFacts facts;
+  dos->Examine(path, &facts);
+  return facts;
+}
+
 namespace {
 
 // The longest wait for a source to settle, in all.
@@ -130,8 +137,8 @@ bool MayDelete(const Run& run, const PurgeMatch& match,
   if (source.device == 0 && source.inode == 0) return true;
   uint64_t device = match.device, inode = match.inode;
   if (device == 0 && inode == 0) {
-    PathFacts facts;
-    run.dos->Examine(JoinInDirectory(run.copy.destination, match.name), &facts);
+    PathFacts facts =
+        Look(run.dos, JoinInDirectory(run.copy.destination, match.name));
     if (facts.read_only) return false;
     device = facts.device;
     inode = facts.inode;
@@ -174,13 +181,12 @@ bool FreeOldestFirst(Run* run, Room* room) {
   for (PurgeMatch& match : run->purge_list)
     if (match.fate == PurgeMatch::Fate::kFirst)
       match.fate = PurgeMatch::Fate::kAfterCopy;
-  PathFacts facts;
   while (!room->Fits()) {
     PurgeMatch* match = OldestLeft(run);
     if (match == nullptr) return false;
     match->fate = PurgeMatch::Fate::kFirst;
-    run->dos->Examine(JoinInDirectory(run->copy.destination, match->name),
-                      &facts);
+    PathFacts facts =
+        Look(run->dos, JoinInDirectory(run->copy.destination, match->name));
     if (facts.kind == PathFacts::Kind::kFile)
       room->Frees(FreedByDeleting(facts.allocated, facts.links));
   }
@@ -230,13 +236,11 @@ Refusal Vet(Run* run, std::string_view* subject) {
   if (why != Refusal::kNone) return why;
   // Looked at again where the destination is the target, so that the host
   // keeps it as the target.
-  PathFacts target;
-  dos->Examine(copy.target, &target);
+  PathFacts target = Look(dos, copy.target);
   *subject = copy.target;
   why = TargetRefusal(target);
   if (why != Refusal::kNone) return why;
-  PathFacts source;
-  dos->Examine(copy.source, &source);
+  PathFacts source = Look(dos, copy.source);
   *subject = copy.source;
   why = SourceRefusal(source);
   if (why != Refusal::kNone) return why;
