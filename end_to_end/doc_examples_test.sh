@@ -170,7 +170,7 @@ done <<<"$lines"
 # synopsis (`tovrel-cmd /c copy SRC [DST]`, its words in capitals) is none.
 for text in README.md doc/reference.md NEWS; do
   commands=$(grep -o -E '[`"](tovrel-cmd|strings) [^`"]*[`"]' "$top/$text" |
-    sed 's/^.//; s/.$//' | grep -v -E ' \[?[A-Z]{3,}' | sort -u)
+    sed 's/^.//; s/.$//' | grep -v -E ' \[?[A-Z]{3,}' | sort -u) || true
   # The reference shows screens and synopses, and may hold no command.
   [[ $text == doc/* ]] || want "$text's commands" "$commands"
   while IFS= read -r cmd; do
