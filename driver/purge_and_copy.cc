@@ -4,6 +4,7 @@
 // once the copy is there (but for those that its room needs first), and the
 // file that the copy writes over is moved aside meanwhile. A copy that
 // fails gives every one of them back.
+#include "dos_rules/copy_check.h"
 #include "driver/run.h"
 
 namespace tovrel {
@@ -85,6 +86,41 @@ void Pass(Run* run, Stage stage) {
   }
 }
 
+// The source and the target, at one moment.
+struct Looks {
+  PathFacts source;
+  PathFacts target;
+};
+
+Looks LookAtCopy(const Run& run) {
+  return {Look(run.dos, run.copy.source), Look(run.dos, run.copy.target)};
+}
+
+// Runs the command processor and checks its copy: true when the copy is
+// whole. A copy that failed leaves no file that a later run could keep as
+// current: what it left of the target goes, on every host alike. The
+// target is looked for under the name the copy wrote, as the host finds
+// it now.
+bool CopyMade(const Run& run) {
+  DosServices* dos = run.dos;
+  const CopyCommand& copy = run.copy;
+  if (run.processor.checks_own_copy)
+    return dos->RunCommandProcessor(run.processor, run.prepared) == 0;
+  // After the purge, which may have moved the target aside.
+  Looks before = LookAtCopy(run);
+  int status = dos->RunCommandProcessor(run.processor, run.prepared);
+  Looks after = LookAtCopy(run);
+  if (status == 0 &&
+      CopyArrivedAt(before.source, after.source, before.target, after.target))
+    return true;
+  if (LeftBehind(before.source, after.source, before.target, after.target))
+    dos->Delete(copy.target);
+  // A command processor may report success for a copy that it could not
+  // make: say so, since its own lines may say it copied.
+  if (status == 0) PrintPath(dos, "\nNot copied: ", copy.target);
+  return false;
+}
+
 }  // namespace
 
 int PurgeAndCopy(Run* run) {
@@ -106,17 +142,12 @@ int PurgeAndCopy(Run* run) {
 
   if (!ready) {
     dos->Print(why);
+  } else if (CopyMade(*run)) {
+    DropAside(run);
+    Pass(run, Stage::kCopied);
+    run->purge_find.search.reset();
+    return 0;
   } else {
-    if (dos->RunCommandProcessor() == 0) {
-      std::string_view target;
-      if (dos->CopyArrived(&target)) {
-        DropAside(run);
-        Pass(run, Stage::kCopied);
-        run->purge_find.search.reset();
-        return 0;
-      }
-      PrintPath(dos, "\nNot copied: ", target);
-    }
     GiveBack(run);
     Pass(run, Stage::kFailed);
   }

@@ -86,13 +86,15 @@ struct Run {
   PathFacts destination_facts;
   PurgeList purge_list;
   FindRecord purge_find;
-  // Set by VetCopy: the target as it was, and whether it goes aside; what
-  // the command processor inherits.
+  // Set by VetCopy: what the command processor is handed, the command
+  // processor, the source and the target as the vetting last saw them, and
+  // whether the target goes aside while it copies.
+  PreparedCommand prepared;
+  ProcessorFacts processor;
+  PathFacts source_facts;
   PathFacts target_facts;
   bool set_aside_target = false;
   SetAside set_aside;
-  // Set by VetCopy for a command processor it refuses, as the line names it.
-  std::string processor_name;
 };
 
 // A stage returns the errorlevel that ends the run, or kGoOn.
@@ -119,7 +121,6 @@ bool MoveAside(Run* run, std::string_view path, std::string_view name);
 void GiveBack(Run* run);
 // The copy is proven: what is aside goes for good.
 void DropAside(Run* run);
-
 }  // namespace tovrel
 
 #endif  // TOVREL_DRIVER_RUN_H_

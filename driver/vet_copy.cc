@@ -1,15 +1,8 @@
 // Whether the copy can happen, decided before anything is deleted, from
 // what the host tells of its world: one ladder for every host, so that the
-// same cause gives the same line everywhere. The rungs, in order (see
-// dos_rules/refusal.h):
-//   1. the command as handed over (quoting, the tail's length);
-//   2. the destination: there, reachable, a directory or a file;
-//   3. the target, the file the copy makes or replaces;
-//   4. the source, as the copy names it;
-//   5. the command processor: found, a program, one this machine starts;
-//   6. a source still being written is waited for a short while;
-//   7. the room: the file size limit, then the drive's free space with what
-//      the run surely frees first.
+// same cause gives the same line everywhere. The ladder, its rungs and the
+// reasons on each in the order they are asked, is written in
+// dos_rules/refusal.h; Vet below climbs it.
 #include "dos_rules/refusal.h"
 #include "dos_rules/room.h"
 #include "driver/run.h"
@@ -95,14 +88,16 @@ Refusal SourceRefusal(const PathFacts& facts) {
   return Refusal::kNone;
 }
 
-Refusal ProcessorRefusal(ProcessorFacts::State state) {
-  switch (state) {
+Refusal ProcessorRefusal(const ProcessorFacts& facts) {
+  // A bare name would be looked for in the working directory, which may
+  // receive files from anywhere: a command processor the user names must
+  // be named by a full path, on every host.
+  if (!facts.full_path) return Refusal::kNotFullPath;
+  switch (facts.state) {
     case ProcessorFacts::State::kReady:
       break;
     case ProcessorFacts::State::kNotFound:
       return Refusal::kNoCommandProcessor;
-    case ProcessorFacts::State::kNotFullPath:
-      return Refusal::kNotFullPath;
     case ProcessorFacts::State::kNotAProgram:
       return Refusal::kNotAProgram;
     case ProcessorFacts::State::kCannotStart:
@@ -143,7 +138,7 @@ bool MayDelete(const Run& run, const PurgeMatch& match,
     device = facts.device;
     inode = facts.inode;
   }
-  return device != source.device || inode != source.inode;
+  return !IsFile(source, device, inode);
 }
 
 // A match of the target's name is the target where it is that file, or
@@ -151,7 +146,7 @@ bool MayDelete(const Run& run, const PurgeMatch& match,
 bool IsTarget(const Run& run, const PurgeMatch& match, const PathFacts& target) {
   if (!DosEqualNoCase(match.name, run.newest_name)) return false;
   bool known = match.device != 0 || match.inode != 0;
-  return !known || (match.device == target.device && match.inode == target.inode);
+  return !known || IsFile(target, match.device, match.inode);
 }
 
 void MarkFates(Run* run, const PathFacts& source, const PathFacts& target) {
@@ -234,22 +229,20 @@ Refusal Vet(Run* run, std::string_view* subject) {
       run->destination_facts.kind == PathFacts::Kind::kFile)
     *subject = run->directory_as_typed;
   if (why != Refusal::kNone) return why;
-  // Looked at again where the destination is the target, so that the host
-  // keeps it as the target.
   PathFacts target = Look(dos, copy.target);
   *subject = copy.target;
   why = TargetRefusal(target);
   if (why != Refusal::kNone) return why;
-  PathFacts source = Look(dos, copy.source);
+  PathFacts& source = run->source_facts;
+  source = Look(dos, copy.source);
   *subject = copy.source;
   why = SourceRefusal(source);
   if (why != Refusal::kNone) return why;
-  ProcessorFacts processor;
-  dos->FindCommandProcessor(&processor);
-  why = ProcessorRefusal(processor.state);
+  const ProcessorFacts& processor = run->processor;
+  dos->FindCommandProcessor(&run->processor);
+  why = ProcessorRefusal(processor);
   if (why != Refusal::kNone) {
-    run->processor_name = std::move(processor.name);
-    *subject = run->processor_name;
+    *subject = processor.name;
     return why;
   }
   if (!Settle(dos, copy.source, &source)) return Refusal::kStillBeingWritten;
@@ -268,10 +261,11 @@ Refusal Vet(Run* run, std::string_view* subject) {
 }  // namespace
 
 std::string VetCopy(Run* run) {
-  std::string why;
-  if (!run->dos->PrepareCommandProcessor(run->copy, &why)) return why;
   std::string_view subject;
-  return RefusalLine(Vet(run, &subject), subject);
+  Refusal why =
+      run->dos->PrepareCommandProcessor(run->copy, &run->prepared, &subject);
+  if (why == Refusal::kNone) why = Vet(run, &subject);
+  return RefusalLine(why, subject);
 }
 
 }  // namespace tovrel

@@ -73,8 +73,8 @@ bool PosixSearch::Next(FindRecord* record) {
     if (!NextListed(&st)) return false;
   }
   PackedTime stamp = stamped_ ? last_stamp_ : PackUtc(st.st_mtim.tv_sec);
-  // No write bit at all is DOS's read-only attribute. A scan that kept
-  // only stamps knows neither.
+  // What the stat of the match tells (a scan's list holds only stamps):
+  // no write bit at all is DOS's read-only attribute.
   record->read_only = !stamped_ && (st.st_mode & 0222) == 0;
   record->device = stamped_ ? 0 : uint64_t(st.st_dev);
   record->inode = stamped_ ? 0 : uint64_t(st.st_ino);
