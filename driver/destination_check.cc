@@ -29,7 +29,7 @@ bool PurgeWouldDropNewer(Run* run) {
   for (bool more =
            run->dos->FindFirst(run->copy.purge_mask, 0, &find) == Found::kMatch;
        more; more = run->dos->FindNext(&find)) {
-    PurgeMatch match;
+    PurgeMatch match = {};
     match.key = MakeStampKey(find.date, find.time);
     if (!AtLeastAsNew(run->newest_key, match.key)) return true;
     std::copy(std::begin(find.name), std::end(find.name), match.name);

@@ -15,17 +15,17 @@ namespace tovrel {
 // One file of the purge, as the destination check's pass over the purge
 // mask saw it.
 struct PurgeMatch {
-  char name[kMaxDosName + 1] = {};
+  char name[kMaxDosName + 1];
   StampKey key;
-  bool read_only = false;
-  uint64_t device = 0, inode = 0;  // 0: not told by the search
+  bool read_only;
+  uint64_t device, inode;  // 0: not told by the search
   enum class Fate : uint8_t {
     kAfterCopy,  // deleted once the copy is proven
     kFirst,      // deleted before the copy, for its room
     kKept,       // cannot be deleted: read-only, or the file the copy reads
     kTarget,     // the file the copy writes over, moved aside or written over
   };
-  Fate fate = Fate::kAfterCopy;
+  Fate fate;
 };
 
 // The purge's matches in search order: a plain array that grows by

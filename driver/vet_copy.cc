@@ -158,65 +158,54 @@ void MarkFates(Run* run, const PathFacts& source, const PathFacts& target) {
   }
 }
 
-// The oldest match that may still go first; of equal stamps the first in
-// search order.
+// The oldest match that may still go first (the target among them, by its
+// own stamp); of equal stamps the first in search order.
 PurgeMatch* OldestLeft(Run* run) {
   PurgeMatch* oldest = nullptr;
   for (PurgeMatch& match : run->purge_list) {
-    if (match.fate == PurgeMatch::Fate::kAfterCopy &&
-        (oldest == nullptr || !AtLeastAsNew(match.key, oldest->key)))
+    bool may = match.fate == PurgeMatch::Fate::kAfterCopy ||
+               match.fate == PurgeMatch::Fate::kTarget;
+    if (may && (oldest == nullptr || !AtLeastAsNew(match.key, oldest->key)))
       oldest = &match;
   }
   return oldest;
 }
 
-// Deletes matches first, oldest first, each looked at only when the room
-// still lacks, until the copy fits.
-bool FreeOldestFirst(Run* run, Room* room) {
-  for (PurgeMatch& match : run->purge_list)
-    if (match.fate == PurgeMatch::Fate::kFirst)
-      match.fate = PurgeMatch::Fate::kAfterCopy;
-  while (!room->Fits()) {
-    PurgeMatch* match = OldestLeft(run);
-    if (match == nullptr) return false;
-    match->fate = PurgeMatch::Fate::kFirst;
-    PathFacts facts =
-        Look(run->dos, JoinInDirectory(run->copy.destination, match->name));
-    if (facts.kind == PathFacts::Kind::kFile)
-      room->Frees(FreedByDeleting(facts.allocated, facts.links));
-  }
-  return true;
-}
-
 // Whether the copy fits, and with what deleted first. The purge's matches
 // go after the copy, once it is proven, and the target is moved aside
-// while a command processor that writes over it in place copies: where the
-// copy fits so, nothing is deleted first. Else the fewest of the oldest
-// matches go first, and where that is not enough either, the target's own
-// room is counted too: written over in place, or deleted first by the
-// purge. Those alone may be lost when the copy then fails.
+// while a command processor that writes over it in place copies (in two
+// directories of its own): where the copy fits so, nothing is deleted
+// first. Else the fewest of the oldest matches go first, each looked at
+// only when the room still lacks; the target is one of them under -r, and
+// without -r its room counts last, written over in place as the command
+// processor does. Those alone may be lost when the copy then fails.
 bool Fits(Run* run, const PathFacts& source, const PathFacts& target,
           const DriveFacts& drive, bool in_place) {
   bool is_file = target.kind == PathFacts::Kind::kFile;
-  bool purged = !run->copy.purge_mask.empty();
   run->set_aside_target = is_file && in_place;
   if (!drive.known) return true;
-  uint64_t need = Allocated(source.size, drive.unit);
-  // The two directories it goes aside in.
   uint64_t aside = run->set_aside_target ? 2 * drive.unit : 0;
-  Room room(need + aside, drive.free);
-  if (FreeOldestFirst(run, &room)) return true;
-  if (!is_file || !(purged || in_place)) return false;
+  Room room(Allocated(source.size, drive.unit) + aside, drive.free);
+  while (!room.Fits()) {
+    PurgeMatch* match = OldestLeft(run);
+    if (match == nullptr) break;
+    uint64_t freed = 0;
+    if (match->fate == PurgeMatch::Fate::kTarget) {
+      freed = FreedByDeleting(target.allocated, target.links) + aside;
+      run->set_aside_target = false;
+    } else {
+      PathFacts facts =
+          Look(run->dos, JoinInDirectory(run->copy.destination, match->name));
+      if (facts.kind == PathFacts::Kind::kFile)
+        freed = FreedByDeleting(facts.allocated, facts.links);
+    }
+    match->fate = PurgeMatch::Fate::kFirst;
+    room.Frees(freed);
+  }
+  if (room.Fits() || !in_place || !run->set_aside_target) return room.Fits();
   run->set_aside_target = false;
-  Room own(need, drive.free);
-  own.Frees(FreedByDeleting(target.allocated, target.links));
-  if (!FreeOldestFirst(run, &own)) return false;
-  // tovrel-cmd replaces it only once its copy is whole: the purge deletes
-  // it first, as a copy in place would write over it.
-  for (PurgeMatch& match : run->purge_list)
-    if (match.fate == PurgeMatch::Fate::kTarget)
-      match.fate = PurgeMatch::Fate::kFirst;
-  return true;
+  room.Frees(FreedByDeleting(target.allocated, target.links) + aside);
+  return room.Fits();
 }
 
 // The ladder's rungs in order; `subject` becomes what the line names.
