@@ -1856,7 +1856,22 @@ std::vector<Scenario> Scenarios() {
        .after = {{"other/KEEP.TXT", "keep", T(2023, 1, 1)},
                  {"node/NODELIST.282", "282", T(2024, 1, 8)}},
        .gone = {"node/NODELIST.1"},
-       .hosts = kPosix | kWindows | kDosBox},
+       .hosts = kPosix | kDosBox},
+      // Wine opens the file that a Unix link names even on the link's own
+      // handle: the link stays, and so does that file. (Windows opens the
+      // link itself and deletes it.)
+      {.name = "-r keeps the file that a link among the matches names",
+       .setup = {kNew282,
+                 {"other/KEEP.TXT", "keep", T(2023, 1, 1)},
+                 {"node/NODELIST.1", "../other/KEEP.TXT", 0, Kind::kSymlink}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.1") +
+                 copy_node + kCopied + "\nCouldn't delete D:\\NODE\\NODELIST.1",
+       .errorlevel = 0,
+       .after = {{"other/KEEP.TXT", "keep", T(2023, 1, 1)},
+                 {"node/NODELIST.1", "keep", T(2023, 1, 1)},
+                 {"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       .hosts = kWindowsOnly},
       // The newest match is a link to a file of the destination: DOS cannot
       // tell that file from another, and deletes it only once the copy is
       // there.
