@@ -455,6 +455,111 @@ TEST_F(PosixFaultTest, EightRunsAtOnceIntoOneDestination) {
               zeros, twos);
 }
 
+// A run killed at any step leaves nothing hidden for good: the next run
+// into the destination gives back what it had moved aside, in place of
+// whatever its copy left, before it checks, and copies again. A COMSPEC
+// script that writes over the target in place kills tovrel (SIGKILL) before
+// the copy, half-way through it, and once it is whole.
+TEST_F(PosixFaultTest, KilledRunLeavesNothingHiddenForGood) {
+  const std::string full = Pattern(64 << 10, 'n');
+  const std::string host_cmd =
+      "src=\"$DOSDRIVE_D/in/NODELIST.282\" dst=\"$DOSDRIVE_D/node/"
+      "NODELIST.282\"\n";
+  struct Case {
+    const char* step;
+    std::string script;
+  } cases[] = {
+      {"before the copy", "kill -9 $PPID\nexit 1\n"},
+      {"half-way", "head -c 100 \"$src\" >\"$dst\"\nkill -9 $PPID\nexit 1\n"},
+      {"once the copy is whole",
+       "cat \"$src\" >\"$dst\" && touch -r \"$src\" \"$dst\"\n"
+       "kill -9 $PPID\nexit 0\n"},
+  };
+  for (bool purge : {true, false}) {
+    for (const Case& c : cases) {
+      const std::string name =
+          std::string(c.step) + (purge ? ", -r" : ", no -r");
+      fs::remove_all(dir_ / "node");
+      dir_.WriteFile("in/NODELIST.282", full, UtcSeconds(2024, 2, 1));
+      dir_.WriteFile("node/NODELIST.282", "old", UtcSeconds(2024, 1, 2));
+      dir_.WriteFile("node/NODELIST.275", "275", UtcSeconds(2024, 1, 1));
+      dir_.WriteFile("killer", "#!/bin/sh\n" + host_cmd + c.script);
+      chmod((dir_ / "killer").c_str(), 0755);
+      std::vector<std::string> args = {"d:\\in\\nodelist.*", "d:\\node"};
+      if (purge) args.push_back("-r");
+      ProgramResult run = Tovrel(args, {{"COMSPEC", dir_ / "killer"}});
+      EXPECT_EQ(run.exit_code, 128 + SIGKILL) << name;
+      // Killed: the old list waits aside, and every match is still there.
+      EXPECT_TRUE(dir_.Exists("node/TOVREL.$$$/0/NODELIST.282")) << name;
+      EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275") << name;
+
+      run = Tovrel(args);
+      EXPECT_EQ(run.exit_code, 0) << name << run.out;
+      EXPECT_NE(run.out.find(" ...\nRestored: D:\\NODE\\NODELIST.282\n"),
+                std::string::npos)
+          << name << run.out;
+      EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), full) << name;
+      EXPECT_EQ(dir_.Exists("node/NODELIST.275"), !purge) << name;
+      EXPECT_FALSE(dir_.Exists("node/TOVREL.$$$")) << name;
+    }
+  }
+}
+
+// The command processor killed (SIGKILL) while it copies: the run itself
+// gives every file back.
+TEST_F(PosixFaultTest, KilledCommandProcessorGivesEveryFileBack) {
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/NODELIST.282", "old", UtcSeconds(2024, 1, 2));
+  dir_.WriteFile("node/NODELIST.275", "275", UtcSeconds(2024, 1, 1));
+  dir_.WriteFile("killed",
+                 "#!/bin/sh\nprintf half >\"$DOSDRIVE_D/node/NODELIST.282\"\n"
+                 "kill -9 $$\n");
+  chmod((dir_ / "killed").c_str(), 0755);
+  ProgramResult run = Tovrel({"d:\\in\\nodelist.*", "d:\\node", "-r"},
+                             {{"COMSPEC", dir_ / "killed"}});
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_TRUE(run.out.ends_with("\nRestored: D:\\NODE\\NODELIST.282"
+                                "\nRestored: D:\\NODE\\NODELIST.275"
+                                "\nCouldn't load command processor\n"))
+      << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "old");
+  EXPECT_EQ(dir_.MTime("node/NODELIST.282"), UtcSeconds(2024, 1, 2));
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
+  EXPECT_FALSE(dir_.Exists("node/TOVREL.$$$"));
+}
+
+// Two runs at once into one destination: a run that finds another's file
+// aside while that one still copies leaves it be, and the other gives its
+// own back when its copy fails.
+TEST_F(PosixFaultTest, TwoRunsAtOnceTakeNothingOfEachOther) {
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("in/OTHER.TXT", "other", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/NODELIST.282", "old", UtcSeconds(2024, 1, 2));
+  dir_.WriteFile("node/OTHER.TXT", "old other", UtcSeconds(2024, 1, 2));
+  // Waits until told, then fails.
+  dir_.WriteFile("slow", "#!/bin/sh\nwhile [ ! -e \"$DOSDRIVE_D/go\" ]; do "
+                         "sleep 0.05; done\nexit 1\n");
+  chmod((dir_ / "slow").c_str(), 0755);
+  std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
+                                            {"COMSPEC", dir_ / "slow"}};
+  pid_t first = StartProgram(
+      {TovrelExe(), "d:\\in\\nodelist.*", "d:\\node"}, "", env);
+  for (int i = 0; i < 200 && !dir_.Exists("node/TOVREL.$$$/0/NODELIST.282");
+       ++i)
+    usleep(20000);
+  ASSERT_TRUE(dir_.Exists("node/TOVREL.$$$/0/NODELIST.282"));
+  // The second run, with tovrel-cmd, copies the other file meanwhile.
+  ProgramResult second = Tovrel({"d:\\in\\other.*", "d:\\node"});
+  EXPECT_EQ(second.exit_code, 0) << second.out;
+  EXPECT_EQ(second.out.find("Restored"), std::string::npos) << second.out;
+  EXPECT_TRUE(dir_.Exists("node/TOVREL.$$$/0/NODELIST.282"));
+  dir_.WriteFile("go", "");
+  EXPECT_EQ(WaitProgram(first), 4);
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "old");
+  EXPECT_EQ(dir_.ReadFile("node/OTHER.TXT"), "other");
+  EXPECT_FALSE(dir_.Exists("node/TOVREL.$$$"));
+}
+
 // Runs as an ordinary user when the tests run as root, who reads and
 // writes everything.
 std::vector<std::string> Unprivileged(std::vector<std::string> argv) {

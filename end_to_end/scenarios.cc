@@ -2090,6 +2090,23 @@ std::vector<Scenario> Scenarios() {
        .gone = {"node/NODELIST.282"},
        .env = {{"COMSPEC", "C:\\CUT.COM"}},
        .hosts = kFreeDos},
+      // The same under -r over an older list: every file comes back, the
+      // one the copy cut short included, with its bytes and stamp.
+      {.name = "DOS copy cut short under -r gives every file back",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 2)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 Deleted("D:\\NODE\\NODELIST.282") + copy_node +
+                 Restored("D:\\NODE\\NODELIST.282") +
+                 Restored("D:\\NODE\\NODELIST.275") + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 2)}},
+       .gone = {"node/TOVREL.$$$"},
+       .env = {{"COMSPEC", "C:\\CUT.COM"}},
+       .hosts = kFreeDos},
       {.name = "DOS COMSPEC naming a directory is refused, nothing deleted",
        .setup = {kNew282, {"node/NODELIST.275", "275"}, Dir("shell")},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
