@@ -1021,6 +1021,24 @@ std::vector<Scenario> Scenarios() {
        .gone = {"node/NODELIST.282"},
        .hosts = kDosBox,
        .full_disk = "node"},
+      // MEM.COM stands for a command processor that returns 0 and copies
+      // nothing: every file comes back.
+      {.name = "DOS copy reported and not made gives every file back",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 2)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 Deleted("D:\\NODE\\NODELIST.282") + copy_node + kAny +
+                 refused::NotCopied("D:\\NODE\\NODELIST.282",
+                                    Restored("D:\\NODE\\NODELIST.282") +
+                                        Restored("D:\\NODE\\NODELIST.275")),
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 2)}},
+       .gone = {"node/TOVREL.$$$"},
+       .env = {{"COMSPEC", "Z:\\MEM.COM"}},
+       .hosts = kDosBox},
       // The kernel's free clusters weighed before the purge.
       {.name = "DOS -r keeps everything when the copy has no room",
        .setup = {{"mail/in/NODELIST.282", std::string(1 << 20, 'x'),
