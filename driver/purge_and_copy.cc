@@ -75,12 +75,9 @@ void Pass(Run* run, Stage stage) {
             (facts.device == copy.device && facts.inode == copy.inode))
           continue;
       }
-      if (!dos->DeleteFound(run->purge_find, path))
-        line = "\nCouldn't delete ";
-    } else if (match.fate == Fate::kTarget && kept &&
-               stage == Stage::kFailed) {
-      if (Look(dos, path).kind == PathFacts::Kind::kFile)
-        line = "\nRestored: ";
+      if (!dos->DeleteFound(run->purge_find, path)) line = "\nCouldn't delete ";
+    } else if (match.fate == Fate::kTarget && kept && stage == Stage::kFailed) {
+      if (Look(dos, path).kind == PathFacts::Kind::kFile) line = "\nRestored: ";
     }
     if (line != nullptr) PrintPath(dos, line, path);
   }

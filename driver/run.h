@@ -68,7 +68,7 @@ struct Run {
   // that name. The destination as the refusal names it then.
   bool typed_as_directory = false;
   std::string directory_as_typed;
-  bool purge = false;             // "-r" as the third of three arguments
+  bool purge = false;  // "-r" as the third of three arguments
 
   // Set by FindNewestMatch.
   std::string source_dir;

@@ -22,7 +22,9 @@ void Place(SetAside* aside, std::string_view dir) {
   aside->slot = aside->place + 2;
 }
 
-void SetSlot(SetAside* aside, char slot) { aside->path[aside->slot - 1] = slot; }
+void SetSlot(SetAside* aside, char slot) {
+  aside->path[aside->slot - 1] = slot;
+}
 
 bool IsDirectory(DosServices* dos, std::string_view path) {
   return Look(dos, path).kind == PathFacts::Kind::kDirectory;

@@ -59,25 +59,26 @@ TEST_P(FailedCopyTest, GivesEveryFileBack) {
       purged = Deleted(kNode282) + Deleted(kNode275);
       restored += Restored(kNode275);
     }
-    std::string end = dos.status != 0
-                          ? restored + kCouldNotLoad
-                          : refused::NotCopied(kNode282, restored);
+    std::string end = dos.status != 0 ? restored + kCouldNotLoad
+                                      : refused::NotCopied(kNode282, restored);
     EXPECT_EQ(dos.screen(), kBanner + Head() + purged + Calling(kCopy) + end)
         << purge;
     // What comes back takes a new place in the directory.
-    EXPECT_EQ(dos.Files(), (std::vector<std::string>{kSrc282, kNode275,
-                                                      kNode282}));
+    EXPECT_EQ(dos.Files(),
+              (std::vector<std::string>{kSrc282, kNode275, kNode282}));
     EXPECT_EQ(dos.StampOf(kNode282)->date, kOld.date);
-    EXPECT_EQ(dos.Dirs(), (std::vector<std::string>{"C:\\", "D:\\", "D:\\MAIL",
-                                                     "D:\\MAIL\\IN",
-                                                     "D:\\NODE"}));
+    EXPECT_EQ(dos.Dirs(),
+              (std::vector<std::string>{"C:\\", "D:\\", "D:\\MAIL",
+                                        "D:\\MAIL\\IN", "D:\\NODE"}));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedCopyTest,
                          ::testing::Values(Failure{"status", 1, true},
                                            Failure{"not_copied", 0, false}),
-                         [](const auto& param_info) { return param_info.param.name; });
+                         [](const auto& param_info) {
+                           return param_info.param.name;
+                         });
 
 // A run that died with the target aside: the next run gives it back in
 // place of what the dead run's copy left, before it checks, and goes on.

@@ -143,7 +143,8 @@ bool MayDelete(const Run& run, const PurgeMatch& match,
 
 // A match of the target's name is the target where it is that file, or
 // where the host cannot tell.
-bool IsTarget(const Run& run, const PurgeMatch& match, const PathFacts& target) {
+bool IsTarget(const Run& run, const PurgeMatch& match,
+              const PathFacts& target) {
   if (!DosEqualNoCase(match.name, run.newest_name)) return false;
   bool known = match.device != 0 || match.inode != 0;
   return !known || IsFile(target, match.device, match.inode);

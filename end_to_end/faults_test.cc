@@ -518,9 +518,10 @@ TEST_F(PosixFaultTest, KilledCommandProcessorGivesEveryFileBack) {
   ProgramResult run = Tovrel({"d:\\in\\nodelist.*", "d:\\node", "-r"},
                              {{"COMSPEC", dir_ / "killed"}});
   EXPECT_EQ(run.exit_code, 4);
-  EXPECT_TRUE(run.out.ends_with("\nRestored: D:\\NODE\\NODELIST.282"
-                                "\nRestored: D:\\NODE\\NODELIST.275"
-                                "\nCouldn't load command processor\n"))
+  EXPECT_TRUE(
+      run.out.ends_with("\nRestored: D:\\NODE\\NODELIST.282"
+                        "\nRestored: D:\\NODE\\NODELIST.275"
+                        "\nCouldn't load command processor\n"))
       << run.out;
   EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "old");
   EXPECT_EQ(dir_.MTime("node/NODELIST.282"), UtcSeconds(2024, 1, 2));
@@ -537,13 +538,14 @@ TEST_F(PosixFaultTest, TwoRunsAtOnceTakeNothingOfEachOther) {
   dir_.WriteFile("node/NODELIST.282", "old", UtcSeconds(2024, 1, 2));
   dir_.WriteFile("node/OTHER.TXT", "old other", UtcSeconds(2024, 1, 2));
   // Waits until told, then fails.
-  dir_.WriteFile("slow", "#!/bin/sh\nwhile [ ! -e \"$DOSDRIVE_D/go\" ]; do "
-                         "sleep 0.05; done\nexit 1\n");
+  dir_.WriteFile("slow",
+                 "#!/bin/sh\nwhile [ ! -e \"$DOSDRIVE_D/go\" ]; do "
+                 "sleep 0.05; done\nexit 1\n");
   chmod((dir_ / "slow").c_str(), 0755);
   std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
                                             {"COMSPEC", dir_ / "slow"}};
-  pid_t first = StartProgram(
-      {TovrelExe(), "d:\\in\\nodelist.*", "d:\\node"}, "", env);
+  pid_t first =
+      StartProgram({TovrelExe(), "d:\\in\\nodelist.*", "d:\\node"}, "", env);
   for (int i = 0; i < 200 && !dir_.Exists("node/TOVREL.$$$/0/NODELIST.282");
        ++i)
     usleep(20000);
@@ -867,9 +869,9 @@ TEST_F(PosixFaultTest, BadCommandProcessors) {
         << c.name;
     EXPECT_FALSE(dir_.Exists("node/NODELIST.282")) << c.name;
     EXPECT_TRUE(dir_.Exists("node/NODELIST.100")) << c.name;
-    EXPECT_EQ(run.out.find("\nRestored: D:\\NODE\\NODELIST.100") !=
-                  std::string::npos,
-              c.started)
+    EXPECT_EQ(
+        run.out.find("\nRestored: D:\\NODE\\NODELIST.100") != std::string::npos,
+        c.started)
         << c.name;
   }
 }
@@ -977,12 +979,9 @@ TEST_F(FaultTest, CutShortOrChangedCopyIsTakenAway) {
     const char* before;  // the target before, older; none when null
     std::string end;     // of the screen
   } cases[] = {
-      {"cut", nullptr, kCouldNotLoad},
-      {"cut", "older", failed_over},
-      {"cut-0", nullptr, not_copied},
-      {"cut-0", "older", not_copied_over},
-      {"none", "older", failed_over},
-      {"grow", nullptr, not_copied},
+      {"cut", nullptr, kCouldNotLoad},    {"cut", "older", failed_over},
+      {"cut-0", nullptr, not_copied},     {"cut-0", "older", not_copied_over},
+      {"none", "older", failed_over},     {"grow", nullptr, not_copied},
       {"grow", "older", not_copied_over},
   };
   for (const Case& c : cases) {

@@ -54,9 +54,9 @@ bool IsEntryItself(HANDLE file, const std::wstring& host) {
   HANDLE find = FindFirstFileW(host.c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return false;
   FindClose(find);
-  HANDLE parent = CreateFileW(dir.c_str(), FILE_READ_ATTRIBUTES, kShareAll,
-                              nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE parent =
+      CreateFileW(dir.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (parent == INVALID_HANDLE_VALUE) return false;
   std::wstring expected = FinalPath(parent);
   CloseHandle(parent);

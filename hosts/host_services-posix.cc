@@ -198,8 +198,8 @@ class PosixServices : public DosServices {
     sigaction(SIGQUIT, &ignore, &old_quit);
     pid_t pid;
     int status = 0;
-    int waited = posix_spawn(&pid, program.c_str(), nullptr, &attributes,
-                             argv, environ) == 0
+    int waited = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv,
+                             environ) == 0
                      ? 0
                      : -1;
     posix_spawnattr_destroy(&attributes);

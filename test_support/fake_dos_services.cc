@@ -306,8 +306,7 @@ bool FakeDosServices::RemoveDirectory(std::string_view path) {
   auto it = dirs_.find(full);
   if (it == dirs_.end() || !it->second.files.empty()) return false;
   auto next = std::next(it);
-  if (next != dirs_.end() && next->first.starts_with(full + "\\"))
-    return false;
+  if (next != dirs_.end() && next->first.starts_with(full + "\\")) return false;
   dirs_.erase(it);
   return true;
 }

@@ -83,10 +83,10 @@ class FakeDosServices : public DosServices {
 
   // One line for each call but FindNext, Print and Flush, in order:
   // "FindFirst MASK", "Delete PATH" (DeleteFound too), "Rename FROM TO",
-  // "MakeDirectory PATH", "RemoveDirectory PATH", "Claim PATH", "CurrentDirectory D" ("CurrentDirectory"
-  // for the current drive), "Prepare TEXT, target TARGET", "Pause MS",
-  // "Run". The questions that change nothing (Examine, Room,
-  // FindCommandProcessor) are not logged.
+  // "MakeDirectory PATH", "RemoveDirectory PATH", "Claim PATH",
+  // "CurrentDirectory D" ("CurrentDirectory" for the current drive), "Prepare
+  // TEXT, target TARGET", "Pause MS", "Run". The questions that change nothing
+  // (Examine, Room, FindCommandProcessor) are not logged.
   const std::vector<std::string>& log() const { return log_; }
   // How often FindNext went on with a search begun by FindFirst(mask).
   int FindNexts(std::string_view mask) const;
