@@ -109,13 +109,14 @@ for f in "$deb" "tovrel_$version.dsc"; do
 done
 
 # The binary package: the programs against the shared C++ runtime, the
-# changes beside the README.
+# reference and the changes beside the README.
 same "$deb" "./usr/bin/tovrel
 ./usr/bin/tovrel-cmd
 ./usr/share/doc/tovrel/NEWS.gz
 ./usr/share/doc/tovrel/README.md.gz
 ./usr/share/doc/tovrel/changelog.Debian.gz
 ./usr/share/doc/tovrel/copyright
+./usr/share/doc/tovrel/reference.md.gz
 ./usr/share/lintian/overrides/tovrel
 ./usr/share/man/man1/tovrel-cmd.1.gz
 ./usr/share/man/man1/tovrel.1.gz" \
@@ -130,15 +131,17 @@ for program in tovrel tovrel-cmd; do
     bad "$deb: $program is not linked against libstdc++.so"
   has_version "$deb: $program" "$work/deb/usr/bin/$program"
 done
-cmp -s <(gzip -dc "$work/deb/usr/share/doc/tovrel/NEWS.gz") "$src/NEWS" ||
-  bad "$deb: NEWS is not the released one"
+for text in NEWS README.md doc/reference.md; do
+  cmp -s <(gzip -dc "$work/deb/usr/share/doc/tovrel/${text#doc/}.gz") "$src/$text" ||
+    bad "$deb: ${text#doc/} is not the released one"
+done
 
-# The static Linux tarballs: both programs, their pages, README, NEWS and
-# licence in one directory; the x86_64 programs on the typical run.
+# The static Linux tarballs: both programs, their pages, README, reference,
+# NEWS and licence in one directory; the x86_64 programs on the typical run.
 for arch in x86_64:x86-64 aarch64:"ARM aarch64"; do
   name=tovrel-$upstream-linux-${arch%%:*}
-  same "$name.tar.gz" "$(printf "$name/%s\n" LICENSE NEWS README.md tovrel \
-    tovrel-cmd tovrel-cmd.1 tovrel.1)" \
+  same "$name.tar.gz" "$(printf "$name/%s\n" LICENSE NEWS README.md reference.md \
+    tovrel tovrel-cmd tovrel-cmd.1 tovrel.1)" \
     "$(tar -tzf "$dist/$name.tar.gz" | grep -v '/$' | LC_ALL=C sort)"
   tar -xzf "$dist/$name.tar.gz" -C "$work"
   for program in tovrel tovrel-cmd; do
@@ -147,9 +150,10 @@ for arch in x86_64:x86-64 aarch64:"ARM aarch64"; do
       bad "$name/$program is $kind"
     has_version "$name/$program" "$work/$name/$program"
   done
-  for text in README.md NEWS LICENSE man/tovrel.1 man/tovrel-cmd.1; do
-    cmp -s "$work/$name/${text#man/}" "$src/$text" ||
-      bad "$name/${text#man/} is not the released one"
+  for text in README.md doc/reference.md NEWS LICENSE man/tovrel.1 \
+    man/tovrel-cmd.1; do
+    cmp -s "$work/$name/${text#*/}" "$src/$text" ||
+      bad "$name/${text#*/} is not the released one"
   done
 done
 "$top/end_to_end/typical_run.sh" "$work/tovrel-$upstream-linux-x86_64/tovrel" ||
