@@ -184,4 +184,13 @@ for text in README.md doc/reference.md NEWS; do
       bad "$text: \"$cmd\" is no command: \"$out\""
   done <<<"$commands"
 done
+# Every release that the texts name, in a version or a file name, is this
+# one: NEWS alone tells of the ones before.
+for text in README.md doc/reference.md DEVELOPING.md man/tovrel.1 \
+  man/tovrel-cmd.1 doc/windows.txt doc/dos.txt; do
+  others=$(grep -o -E '(Tovrel |tovrel[-_])[0-9]+\.[0-9]+\.[0-9]+(-[0-9]+)?' \
+    "$top/$text" | grep -v -x -E "(Tovrel |tovrel[-_])$upstream(-${version##*-})?" |
+    sort -u) || true
+  [ -z "$others" ] || bad "$text names another release: "$others
+done
 exit $fail
