@@ -62,30 +62,56 @@ constexpr Layout kLayout32 = {
 };
 #undef TOVREL_ELF_FIELD
 
-// An unsigned field, `base` bytes into the head, in the file's byte order;
-// 0 beyond the head.
+// An unsigned field, `base` bytes into the head, in the byte order that
+// the file's header gives; 0 beyond the head.
 uint64_t Field(std::string_view head, uint64_t base, At field) {
   if (base > head.size() || field.offset > head.size() - base ||
       field.size > head.size() - base - field.offset)
     return 0;
+  bool little = head.size() > EI_DATA && head[EI_DATA] == ELFDATA2LSB;
   size_t at = size_t(base) + field.offset;
   uint64_t value = 0;
   for (size_t i = 0; i < field.size; ++i) {
-    size_t byte = kData == ELFDATA2LSB ? at + field.size - 1 - i : at + i;
+    size_t byte = little ? at + field.size - 1 - i : at + i;
     value = value << 8 | uint8_t(head[byte]);
   }
   return value;
 }
 
-ProgramHead ReadScript(std::string_view head, std::string* loader) {
-  size_t start = head.find_first_not_of(" \t", 2);
-  if (start == head.npos) return ProgramHead::kUnknown;
-  size_t end = head.find_first_of(" \t\n", start);
-  // The kernel takes no line that the head does not end.
-  if (end == head.npos) return ProgramHead::kUnknown;
-  *loader = head.substr(start, end - start);
-  return loader->empty() || (*loader)[0] != '/' ? ProgramHead::kUnknown
-                                                : ProgramHead::kScript;
+bool SpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// The interpreter and its argument, cut from the "#!" line as the kernel
+// cuts them: from the first bytes it reads (NULs after a shorter file),
+// the interpreter's name ended by a blank, a tab or a NUL, the rest of
+// the line one argument without its trailing blanks. A carriage return
+// is part of the line. A line that the bytes read do not end counts only
+// where the interpreter's name ends within them; its argument is cut.
+ProgramHead ReadScript(std::string_view head, ProgramStart* start) {
+  std::string line(head.substr(0, kScriptLineBytes));
+  line.resize(kScriptLineBytes, '\0');
+  // The kernel looks for the line's end up to a NUL, as strnchr does.
+  size_t end = line.find('\n');
+  if (end > line.find('\0')) end = line.npos;
+  size_t name = line.find_first_not_of(" \t", 2);
+  if (end == line.npos) {
+    if (name == line.npos ||
+        line.find_first_of(std::string_view(" \t\0", 3), name) == line.npos)
+      return ProgramHead::kUnknown;
+    end = line.size() - 1;
+  }
+  while (end > 2 && SpaceOrTab(line[end - 1])) --end;
+  if (name == line.npos || name >= end) return ProgramHead::kUnknown;
+  size_t stop = line.find_first_of(std::string_view(" \t\0", 3), name);
+  if (stop > end) stop = end;
+  start->loader = line.substr(name, stop - name);
+  if (stop < end && line[stop] != '\0') {
+    size_t arg = line.find_first_not_of(" \t", stop);
+    if (arg < end) {
+      std::string_view rest(line.data() + arg, end - arg);
+      start->argument = rest.substr(0, rest.find('\0'));
+    }
+  }
+  return ProgramHead::kScript;
 }
 
 // The bytes of a hex text; false for a text that is none.
@@ -167,18 +193,20 @@ bool BinfmtEntryTakes(std::string_view entry, std::string_view head) {
   return true;
 }
 
-ProgramHead ReadProgramHead(std::string_view head, std::string* loader) {
-  loader->clear();
-  if (head.starts_with("#!")) return ReadScript(head, loader);
+ProgramHead ReadProgramHead(std::string_view head, ProgramStart* start) {
+  *start = {};
+  if (head.starts_with("#!")) return ReadScript(head, start);
   if (!head.starts_with(ELFMAG) || head.size() < 20)
     return ProgramHead::kUnknown;
-  if (uint8_t(head[EI_CLASS]) != kClass || uint8_t(head[EI_DATA]) != kData)
-    return ProgramHead::kOtherMachine;
-  const Layout& elf = kClass == ELFCLASS64 ? kLayout64 : kLayout32;
+  uint8_t elf_class = uint8_t(head[EI_CLASS]), data = uint8_t(head[EI_DATA]);
+  if ((elf_class != ELFCLASS32 && elf_class != ELFCLASS64) ||
+      (data != ELFDATA2LSB && data != ELFDATA2MSB))
+    return ProgramHead::kUnknown;
+  // Each file read in its own class and byte order: a program of another
+  // machine that the kernel runs beside its own names a loader too.
+  const Layout& elf = elf_class == ELFCLASS64 ? kLayout64 : kLayout32;
   uint64_t type = Field(head, 0, elf.type);
   if (type != ET_EXEC && type != ET_DYN) return ProgramHead::kUnknown;
-  if (kMachine >= 0 && Field(head, 0, elf.machine) != uint64_t(kMachine))
-    return ProgramHead::kOtherMachine;
   uint64_t table = Field(head, 0, elf.table);
   uint64_t entry = Field(head, 0, elf.entry);
   uint64_t count = Field(head, 0, elf.count);
@@ -189,10 +217,13 @@ ProgramHead ReadProgramHead(std::string_view head, std::string* loader) {
     uint64_t offset = Field(head, at, elf.offset);
     uint64_t size = Field(head, at, elf.size);
     if (offset < head.size() && size <= head.size() - offset && size > 1)
-      *loader = head.substr(offset, size - 1);  // without its 0
+      start->loader = head.substr(offset, size - 1);  // without its 0
     break;
   }
-  return ProgramHead::kThisMachine;
+  bool own =
+      elf_class == kClass && data == kData &&
+      (kMachine < 0 || Field(head, 0, elf.machine) == uint64_t(kMachine));
+  return own ? ProgramHead::kThisMachine : ProgramHead::kOtherMachine;
 }
 
 }  // namespace tovrel
