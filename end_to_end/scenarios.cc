@@ -1800,6 +1800,29 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .hosts = kDosOnly},
+      // FreeDOS's CONFIG.SYS loads TOVDEV.SYS, a device that DOS does not
+      // reserve: only the kernel's device chain names it. Its name on the
+      // disk is no file that the kernel would open.
+      {.name = "DOS device of the device chain is no source",
+       .setup = {{"in/A.TXT", "a", T(2024, 1, 1)},
+                 {"in/TOVDEV.TXT", "dev", T(2024, 2, 1)},
+                 Dir("node")},
+       .args = {"d:\\in\\*.txt", "d:\\node"},
+       .screen = Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\A.TXT") +
+                 Calling("copy D:\\IN\\A.TXT D:\\NODE") + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/A.TXT", "a"}},
+       .gone = {"node/TOVDEV.TXT"},
+       .hosts = kFreeDos},
+      {.name = "DOS device of the device chain as destination is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\tovdev.x", "-r"},
+       .screen = scan_in + Check("D:\\NODE\\TOVDEV.X", src282) +
+                 Calling("copy " + src282 + " D:\\NODE\\TOVDEV.X") +
+                 refused::Device("D:\\NODE\\TOVDEV.X"),
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .hosts = kFreeDos},
       {.name = "DOS percent sign in a path is refused, nothing deleted",
        .setup = {kNew282, {"no%de/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\no%de", "-r"},
