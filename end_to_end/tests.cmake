@@ -104,6 +104,10 @@ add_test(NAME man.lint
 add_test(NAME man.diagnostics
   COMMAND end_to_end/diagnostics_test.pl ${CMAKE_SOURCE_DIR}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+# What CI asks of every suite's run: that it ran the tests it is there for.
+add_test(NAME tools.ran
+  COMMAND end_to_end/ran_test.sh tools/ran
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME install.typical_run
   COMMAND ${CMAKE_SOURCE_DIR}/end_to_end/install_test.sh ${CMAKE_BINARY_DIR})
 
