@@ -89,9 +89,7 @@ bool SpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 ProgramHead ReadScript(std::string_view head, ProgramStart* start) {
   std::string line(head.substr(0, kScriptLineBytes));
   line.resize(kScriptLineBytes, '\0');
-  // The kernel looks for the line's end up to a NUL, as strnchr does.
   size_t end = line.find('\n');
-  if (end > line.find('\0')) end = line.npos;
   size_t name = line.find_first_not_of(" \t", 2);
   if (end == line.npos) {
     if (name == line.npos ||
@@ -104,7 +102,7 @@ ProgramHead ReadScript(std::string_view head, ProgramStart* start) {
   size_t stop = line.find_first_of(std::string_view(" \t\0", 3), name);
   if (stop > end) stop = end;
   start->loader = line.substr(name, stop - name);
-  if (stop < end && line[stop] != '\0') {
+  if (stop < end) {
     size_t arg = line.find_first_not_of(" \t", stop);
     if (arg < end) {
       std::string_view rest(line.data() + arg, end - arg);

@@ -78,6 +78,8 @@ TEST(ProgramHeaderTest, Scripts) {
       {"#!/bin/sh", ProgramHead::kScript, "/bin/sh"},
       {std::string("#!/bin/sh -x\0-y\n", 16), ProgramHead::kScript, "/bin/sh",
        "-x"},
+      // A NUL ends the interpreter's name, and the line hands it nothing.
+      {std::string("#!/bin/sh\0 -x\n", 14), ProgramHead::kScript, "/bin/sh"},
       {"#!\n", ProgramHead::kUnknown, ""},
       {"#!   \n/bin/sh\n", ProgramHead::kUnknown, ""},
       // The 256 bytes the kernel reads: the name ends within them, or the
