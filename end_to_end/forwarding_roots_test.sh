@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # forwarding_roots_test.sh SOURCE_DIR: the include roots without symbolic
 # links (TOVREL_INCLUDE_LINKS off, as where none can be made) hold the
-# layers as the links do: a header of a layer below builds, one of a
-# layer above is not found, and a header changed in the source is the one
-# a build sees.
+# layers as the links do: tovrel builds through them, a header of a layer
+# below is found, and one of a layer above is not.
 set -euo pipefail
 source=$(realpath "$1")
 build=$(mktemp -d)
@@ -13,7 +12,7 @@ if find "$build/include" -type l | grep -q .; then
   echo "forwarding_roots_test: a link in the include roots" >&2
   exit 1
 fi
-cmake --build "$build" --target layer_probe_hosts_hosts_dos_view_h \
+cmake --build "$build" --target tovrel layer_probe_hosts_hosts_dos_view_h \
   layer_probe_driver_dos_rules_stamp_key_h >/dev/null
 if cmake --build "$build" --target layer_probe_hosts_driver_run_h \
   >"$build/up.log" 2>&1; then
