@@ -1504,6 +1504,28 @@ std::vector<Scenario> Scenarios() {
        .gone = {"node/NODELIST.275", "C", "D", "S"},
        .env = {{"COMSPEC", "C:/windows/system32/cmd.exe"}},
        .hosts = kWindowsOnly},
+      // `set COMSPEC="C:\...\cmd.exe"`, as users write it, keeps the
+      // quotes.
+      {.name = "COMSPEC in quotes names the program in them",
+       .setup = {kNew282, {"node/NODELIST.275", "275", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282"}},
+       .gone = {"node/NODELIST.275"},
+       .env = {{"COMSPEC", "\"C:\\windows\\system32\\cmd.exe\""}},
+       .hosts = kWindowsOnly},
+      {.name = "COMSPEC as a device path with forward slashes is a full path",
+       .setup = {kNew282, {"node/NODELIST.275", "275", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282"}},
+       .gone = {"node/NODELIST.275"},
+       .env = {{"COMSPEC", "//?/C:/windows/system32/cmd.exe"}},
+       .hosts = kWindowsOnly},
       {.name = "COMSPEC without a full path is refused",
        .setup = {kNew282, {"node/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},

@@ -237,6 +237,11 @@ class WindowsServices : public DosServices {
     using State = ProcessorFacts::State;
     std::wstring comspec;
     if (GetEnvironment(L"COMSPEC", &program_)) {
+      // `set COMSPEC="C:\...\cmd.exe"` keeps the quotes, which no name
+      // holds: one pair goes.
+      if (program_.size() >= 2 && program_.front() == L'"' &&
+          program_.back() == L'"')
+        program_ = program_.substr(1, program_.size() - 2);
       if (!IsFullHostPath(program_)) return State::kNotFullPath;
       if (!FullHostPath(program_, &comspec)) return State::kNotFound;
       program_ = comspec;
