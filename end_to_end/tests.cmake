@@ -104,6 +104,9 @@ add_test(NAME man.lint
 add_test(NAME man.diagnostics
   COMMAND end_to_end/diagnostics_test.pl ${CMAKE_SOURCE_DIR}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME man.diagnostics_plants
+  COMMAND end_to_end/diagnostics_plants_test.sh ${CMAKE_SOURCE_DIR}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 # What CI asks of every suite's run: that it ran the tests it is there for.
 add_test(NAME tools.ran
   COMMAND end_to_end/ran_test.sh tools/ran
@@ -152,7 +155,8 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
     REQUIRED)
   set(dos_tools ${CMAKE_BINARY_DIR}/dos_tools)
   set(dos_tool_files)
-  foreach(tool OFF.COM SUBST.COM LOWMEM.COM GROW.COM TICKS.COM TOVDEV.SYS)
+  foreach(tool OFF.COM SUBST.COM LOWMEM.COM GROW.COM CUT.COM TICKS.COM
+      TOVDEV.SYS)
     string(REGEX REPLACE "\\..*" "" source ${tool})
     string(TOLOWER ${source} source)
     add_custom_command(OUTPUT ${dos_tools}/${tool}

@@ -30,8 +30,6 @@ const char* Name(State state) {
       return "ready";
     case State::kNotFound:
       return "not found";
-    case State::kNotFullPath:
-      return "not a full path";
     case State::kNotAProgram:
       return "not a program";
     case State::kCannotStart:
