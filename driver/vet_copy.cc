@@ -183,7 +183,14 @@ PurgeMatch* OldestLeft(Run* run) {
 bool Fits(Run* run, const PathFacts& source, const PathFacts& target,
           const DriveFacts& drive, bool in_place) {
   bool is_file = target.kind == PathFacts::Kind::kFile;
-  run->set_aside_target = is_file && in_place;
+  // A target under -r spelt otherwise than the newest match goes aside for
+  // any command processor, so that the copy takes the source's name as it
+  // did when the purge went first.
+  bool respelt = false;
+  for (const PurgeMatch& match : run->purge_list)
+    respelt |= match.fate == PurgeMatch::Fate::kTarget &&
+               std::string_view(match.name) != run->newest_name;
+  run->set_aside_target = is_file && (in_place || respelt);
   if (!drive.known) return true;
   uint64_t aside = run->set_aside_target ? 2 * drive.unit : 0;
   Room room(Allocated(source.size, drive.unit) + aside, drive.free);

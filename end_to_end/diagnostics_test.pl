@@ -31,7 +31,7 @@ sub because {
 }
 because('the version mark; what is shown is past its @(#)', '@(#)Tovrel');
 because('an argument that tovrel-cmd reads, or a command word it is handed',
-  '/c', 'copy', 'ver');
+  '/c', '/f', 'copy', 'ver');
 because('a name or path that the code looks up, or a switch it hands on',
   'COMSPEC', 'DOSDRIVE_X', 'COMMAND.COM', '/proc/self/exe', 'COPYCMD', 'COPYCMD=/Y', '/Y', '" /D /V:OFF /S /C "',
   '\\cmd.exe', 'tovrel-cmd', '.tovrel-copy.', 'TOVREL', 'C',
@@ -41,6 +41,9 @@ because('a word of the kernel\'s binfmt_misc entries, which the code reads',
   'status', 'register', 'enabled', 'offset', 'magic', 'mask');
 because('the head of an ELF program, or a machine the kernel names',
   "\x7fELF", 'x86_64', 'i386', 'i686', 'aarch64', 'armv7l', 'riscv64');
+because('a program, option or setting of env that the code reads from a ' .
+  'script\'s line, as env would', 'env', '/bin/sh', '-i', '-v', '-u',
+  'PATH=', '--split-string=');
 because('a device name that the code matches names against',
   'CON', 'PRN', 'AUX', 'NUL', 'COM', 'LPT',
   'CON     PRN     AUX     NUL     CLOCK$');
