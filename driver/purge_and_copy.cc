@@ -48,14 +48,15 @@ enum class Stage { kPurge, kCopied, kFailed };
 
 // One pass over the purge's matches in search order, as the screen names
 // them. The purge: those that the room needs go now. Once the copy is
-// proven: the rest go, but for a twin in case that the copy wrote. After a
+// proven: the rest go, through the search's directory by their own
+// spellings (a twin in case among them: the copy keeps the target's, since
+// a target with a twin stays in place). After a
 // copy that failed: every one still there is named as given back, the
 // target too where a command processor that replaces it only with a whole
 // copy kept it.
 void Pass(Run* run, Stage stage) {
   DosServices* dos = run->dos;
-  PathFacts copy;
-  bool kept = !run->set_aside_target, looked = false;
+  bool kept = !run->set_aside_target;
   for (PurgeMatch& match : run->purge_list) {
     std::string path = JoinInDirectory(run->copy.destination, match.name);
     const char* line = nullptr;
@@ -67,14 +68,6 @@ void Pass(Run* run, Stage stage) {
     } else if (match.fate == Fate::kAfterCopy && stage == Stage::kFailed) {
       line = "\nRestored: ";
     } else if (match.fate == Fate::kAfterCopy) {
-      if (DosEqualNoCase(match.name, run->newest_name)) {
-        if (!looked) copy = Look(dos, run->copy.target);
-        looked = true;
-        PathFacts facts = Look(dos, path);
-        if ((copy.device == 0 && copy.inode == 0) ||
-            (facts.device == copy.device && facts.inode == copy.inode))
-          continue;
-      }
       if (!dos->DeleteFound(run->purge_find, path)) line = "\nCouldn't delete ";
     } else if (match.fate == Fate::kTarget && kept && stage == Stage::kFailed) {
       if (Look(dos, path).kind == PathFacts::Kind::kFile) line = "\nRestored: ";
