@@ -41,14 +41,16 @@ bool PurgeWouldDropNewer(Run* run) {
   return false;
 }
 
-// What a run that died left aside, in the destination and, where that is
-// a file, beside it: before anything is looked at.
-void GiveBackFirst(Run* run) {
-  const std::string& destination = run->copy.destination;
-  GiveBackWhatDeadRunsLeft(run, JoinInDirectory(destination, ""));
+// What a run that died left aside beside a destination that is no
+// directory (a file, or one that is aside itself): looked for only then,
+// and the destination looked at again.
+void GiveBackBeside(Run* run, PathFacts* facts) {
+  if (facts->kind == PathFacts::Kind::kDirectory) return;
   std::string_view dir, name;
-  SplitSearchMask(destination, &dir, &name);
-  if (!name.empty()) GiveBackWhatDeadRunsLeft(run, dir);
+  SplitSearchMask(run->copy.destination, &dir, &name);
+  if (name.empty()) return;
+  GiveBackWhatDeadRunsLeft(run, dir);
+  run->dos->Examine(run->copy.destination, facts);
 }
 
 }  // namespace
@@ -73,7 +75,8 @@ int CheckDestination(Run* run) {
   dos->Print(copy.source);
   dos->Print(" ...");
   dos->Flush();
-  GiveBackFirst(run);
+  // What a run that died left aside, before anything is looked at.
+  GiveBackWhatDeadRunsLeft(run, JoinInDirectory(copy.destination, ""));
   FindRecord find;
   Found found = dos->FindFirst(copy.target, 0, &find);
   if (found == Found::kDenied) {
@@ -92,6 +95,7 @@ int CheckDestination(Run* run) {
   }
   PathFacts& facts = run->destination_facts;
   dos->Examine(copy.destination, &facts);
+  GiveBackBeside(run, &facts);
   bool file = facts.kind == PathFacts::Kind::kFile;
   if (found == Found::kNone &&
       (file || facts.kind == PathFacts::Kind::kOther) &&

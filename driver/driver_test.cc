@@ -220,17 +220,17 @@ const Case kCases[] = {
      .errorlevel = 0,
      // The target waits aside until the copy is proven; the other match
      // goes after it.
-     .log =
-         {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
-          Prepare(kCopy282, kNode282), Find("D:\\NODE\\NODELIST.28?"),
-          "MakeDirectory D:\\NODE\\TOVREL.$$$",
-          "MakeDirectory D:\\NODE\\TOVREL.$$$\\0",
-          "Claim D:\\NODE\\TOVREL.$$$\\0",
-          "Rename D:\\NODE\\NODELIST.282 D:\\NODE\\TOVREL.$$$\\0\\NODELIST.282",
-          "Run", Delete("D:\\NODE\\TOVREL.$$$\\0\\NODELIST.282"),
-          "RemoveDirectory D:\\NODE\\TOVREL.$$$\\0",
-          "RemoveDirectory D:\\NODE\\TOVREL.$$$",
-          Delete("D:\\NODE\\NODELIST.275")},
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
+             Prepare(kCopy282, kNode282), Find("D:\\NODE\\NODELIST.28?"),
+             "MakeDirectory D:\\NODE\\~~~~~~~~.~~~",
+             "MakeDirectory D:\\NODE\\~~~~~~~~.~~~\\0",
+             "Claim D:\\NODE\\~~~~~~~~.~~~\\0",
+             "Rename D:\\NODE\\NODELIST.282 "
+             "D:\\NODE\\~~~~~~~~.~~~\\0\\NODELIST.282",
+             "Run", Delete("D:\\NODE\\~~~~~~~~.~~~\\0\\NODELIST.282"),
+             "RemoveDirectory D:\\NODE\\~~~~~~~~.~~~\\0",
+             "RemoveDirectory D:\\NODE\\~~~~~~~~.~~~",
+             Delete("D:\\NODE\\NODELIST.275")},
      .after = {kSrc282, kNode282}},
     {.name = "destination that cannot be listed: nothing deleted",
      .files = {k282, kNode275},

@@ -46,7 +46,7 @@ class PurgeList {
 };
 
 // Where a run keeps the file that its copy writes over until the copy is
-// proven: "DIR\TOVREL.$$$\N\NAME", a name in slot N of the place beside
+// proven: "DIR\~~~~~~~~.~~~\N\NAME", a name in slot N of the place beside
 // the file, each shorter path a part of it from the start; `claim` keeps
 // other runs from taking the slot.
 struct SetAside {

@@ -1,5 +1,5 @@
 // The file that the copy writes over stays until the copy is proven: it is
-// moved into a directory of this run's own, TOVREL.$$$\N beside it (N a
+// moved into a directory of this run's own, ~~~~~~~~.~~~\N beside it (N a
 // slot from 0 to 9), and keeps its name there. No search of a mask sees a
 // directory, on any host, so the check, the scan and the purge never meet
 // it. A run that dies leaves it there, and holds no claim on its slot any
@@ -17,8 +17,8 @@ constexpr char kSlots = 10;
 void Place(SetAside* aside, std::string_view dir) {
   aside->path = dir;
   aside->dir = dir.size();
-  aside->path += "TOVREL.$$$\\0\\";
-  aside->place = aside->dir + 10;
+  aside->path += "~~~~~~~~.~~~\\0\\";
+  aside->place = aside->dir + 12;
   aside->slot = aside->place + 2;
 }
 

@@ -39,7 +39,7 @@ because('a name or path that the code looks up, or a switch it hands on',
   '/proc/sys/kernel/arch');
 because('the place a run keeps the file its copy writes over (tovrel.1 names '
   . 'it under FILES), and the hidden file in it by which Windows holds it',
-  'TOVREL.$$$\\0\\', '\\CLAIM');
+  '~~~~~~~~.~~~\\0\\', '\\CLAIM');
 because('a word of the kernel\'s binfmt_misc entries, which the code reads',
   'status', 'register', 'enabled', 'offset', 'magic', 'mask');
 because('the head of an ELF program, or a machine the kernel names',

@@ -490,7 +490,7 @@ TEST_F(PosixFaultTest, KilledRunLeavesNothingHiddenForGood) {
       ProgramResult run = Tovrel(args, {{"COMSPEC", dir_ / "killer"}});
       EXPECT_EQ(run.exit_code, 128 + SIGKILL) << name;
       // Killed: the old list waits aside, and every match is still there.
-      EXPECT_TRUE(dir_.Exists("node/TOVREL.$$$/0/NODELIST.282")) << name;
+      EXPECT_TRUE(dir_.Exists("node/~~~~~~~~.~~~/0/NODELIST.282")) << name;
       EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275") << name;
 
       run = Tovrel(args);
@@ -500,7 +500,7 @@ TEST_F(PosixFaultTest, KilledRunLeavesNothingHiddenForGood) {
           << name << run.out;
       EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), full) << name;
       EXPECT_EQ(dir_.Exists("node/NODELIST.275"), !purge) << name;
-      EXPECT_FALSE(dir_.Exists("node/TOVREL.$$$")) << name;
+      EXPECT_FALSE(dir_.Exists("node/~~~~~~~~.~~~")) << name;
     }
   }
 }
@@ -526,7 +526,7 @@ TEST_F(PosixFaultTest, KilledCommandProcessorGivesEveryFileBack) {
   EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "old");
   EXPECT_EQ(dir_.MTime("node/NODELIST.282"), UtcSeconds(2024, 1, 2));
   EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
-  EXPECT_FALSE(dir_.Exists("node/TOVREL.$$$"));
+  EXPECT_FALSE(dir_.Exists("node/~~~~~~~~.~~~"));
 }
 
 // Two runs at once into one destination: a run that finds another's file
@@ -546,20 +546,20 @@ TEST_F(PosixFaultTest, TwoRunsAtOnceTakeNothingOfEachOther) {
                                             {"COMSPEC", dir_ / "slow"}};
   pid_t first =
       StartProgram({TovrelExe(), "d:\\in\\nodelist.*", "d:\\node"}, "", env);
-  for (int i = 0; i < 200 && !dir_.Exists("node/TOVREL.$$$/0/NODELIST.282");
+  for (int i = 0; i < 200 && !dir_.Exists("node/~~~~~~~~.~~~/0/NODELIST.282");
        ++i)
     usleep(20000);
-  ASSERT_TRUE(dir_.Exists("node/TOVREL.$$$/0/NODELIST.282"));
+  ASSERT_TRUE(dir_.Exists("node/~~~~~~~~.~~~/0/NODELIST.282"));
   // The second run, with tovrel-cmd, copies the other file meanwhile.
   ProgramResult second = Tovrel({"d:\\in\\other.*", "d:\\node"});
   EXPECT_EQ(second.exit_code, 0) << second.out;
   EXPECT_EQ(second.out.find("Restored"), std::string::npos) << second.out;
-  EXPECT_TRUE(dir_.Exists("node/TOVREL.$$$/0/NODELIST.282"));
+  EXPECT_TRUE(dir_.Exists("node/~~~~~~~~.~~~/0/NODELIST.282"));
   dir_.WriteFile("go", "");
   EXPECT_EQ(WaitProgram(first), 4);
   EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "old");
   EXPECT_EQ(dir_.ReadFile("node/OTHER.TXT"), "other");
-  EXPECT_FALSE(dir_.Exists("node/TOVREL.$$$"));
+  EXPECT_FALSE(dir_.Exists("node/~~~~~~~~.~~~"));
 }
 
 // Runs as an ordinary user when the tests run as root, who reads and

@@ -1036,7 +1036,7 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275", T(2024, 1, 1)},
                  {"node/NODELIST.282", "old", T(2024, 1, 2)}},
-       .gone = {"node/TOVREL.$$$"},
+       .gone = {"node/~~~~~~~~.~~~"},
        .env = {{"COMSPEC", "Z:\\MEM.COM"}},
        .hosts = kDosBox},
       // The kernel's free clusters weighed before the purge.
@@ -1838,7 +1838,7 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275", T(2024, 1, 1)},
                  {"node/NODELIST.282", "old", T(2024, 1, 2)}},
-       .gone = {"node/TOVREL.$$$"},
+       .gone = {"node/~~~~~~~~.~~~"},
        .env = {{"COMSPEC", "@/grow"}},
        .hosts = kPosixOnly},
       {.name = "copy that a command processor reports and does not make",
@@ -1854,7 +1854,7 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275", T(2024, 1, 1)},
                  {"node/NODELIST.282", "old", T(2024, 1, 2)}},
-       .gone = {"node/TOVREL.$$$"},
+       .gone = {"node/~~~~~~~~.~~~"},
        .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
        .hosts = kWindowsOnly},
       // The copy is looked for under the name it wrote, not the spelling
@@ -1871,7 +1871,7 @@ std::vector<Scenario> Scenarios() {
                  copy_node + kCopied,
        .errorlevel = 0,
        .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
-       .gone = {"node/nodelist.282", "node/TOVREL.$$$"},
+       .gone = {"node/nodelist.282", "node/~~~~~~~~.~~~"},
        .env = {{"COMSPEC", "@/wrap"}},
        .hosts = kPosixOnly},
       // A run that succeeds looks as it did: the same screen, files, bytes
@@ -1890,7 +1890,7 @@ std::vector<Scenario> Scenarios() {
                  Deleted("D:\\NODE\\NODELIST.282") + copy_node + kCopied,
        .errorlevel = 0,
        .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
-       .gone = {"node/NODELIST.275", "node/TOVREL.$$$"},
+       .gone = {"node/NODELIST.275", "node/~~~~~~~~.~~~"},
        .env = {{"COMSPEC", "@/wrap"}},
        .hosts = kPosixOnly},
       {.name = "-r over an older file is as before",
@@ -1902,7 +1902,7 @@ std::vector<Scenario> Scenarios() {
                  Deleted("D:\\NODE\\NODELIST.282") + copy_node + kCopied,
        .errorlevel = 0,
        .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
-       .gone = {"node/NODELIST.275", "node/TOVREL.$$$"}},
+       .gone = {"node/NODELIST.275", "node/~~~~~~~~.~~~"}},
       // A match that is a link goes as the link: the file it names, in
       // another directory, stays.
       {.name = "-r deletes a link among the matches, not what it names",
@@ -2187,7 +2187,7 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275", T(2024, 1, 1)},
                  {"node/NODELIST.282", "old", T(2024, 1, 2)}},
-       .gone = {"node/TOVREL.$$$"},
+       .gone = {"node/~~~~~~~~.~~~"},
        .env = {{"COMSPEC", "C:\\CUT.COM"}},
        .hosts = kFreeDos},
       {.name = "DOS COMSPEC naming a directory is refused, nothing deleted",
