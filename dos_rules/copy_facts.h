@@ -29,7 +29,10 @@ struct PathFacts {
   PackedTime stamp;
   uint32_t links = 1;
   uint64_t size = 0;
-  uint64_t allocated = 0;  // what its blocks take on the drive
+  // What deleting it surely frees on its drive: its own blocks as the drive
+  // keeps them (none that another file shares, none stored compressed);
+  // nothing for a link to a file, nor where the host cannot tell.
+  uint64_t allocated = 0;
   // What tells one state of a file from a later one, where the host can
   // tell (0 where it cannot): its identity, its last write and last change
   // in nanoseconds of the host's clock, and that clock when it looked.

@@ -26,6 +26,7 @@
 #include "hosts/dos_view.h"
 #include "hosts/file_facts-posix.h"
 #include "hosts/foreign_programs.h"
+#include "hosts/freed_room.h"
 #include "hosts/host_search-posix.h"
 #include "hosts/own_path.h"
 #include "hosts/program_header.h"
@@ -113,12 +114,16 @@ class PosixServices : public DosServices {
     if (host.size() >= PATH_MAX) facts->passage = PathFacts::Passage::kTooLong;
     bool is_source = path == command_.source,
          is_target = path == command_.target;
+    // The name itself, for what deleting it frees; then what it names.
     struct stat st;
-    bool there = stat(host.c_str(), &st) == 0;
+    bool there = lstat(host.c_str(), &st) == 0;
+    uint64_t freed = there ? FreedByDeletingName(host.c_str(), st) : 0;
+    if (there && S_ISLNK(st.st_mode)) there = stat(host.c_str(), &st) == 0;
     if (is_target) target_ = host;
     if (!there) return;
     if (is_source) source_ = host;
     FactsOf(st, facts);
+    facts->allocated = freed;
     // The scan stats what it may not read.
     if (is_source) facts->readable = access(host.c_str(), R_OK) == 0;
   }
@@ -137,9 +142,9 @@ class PosixServices : public DosServices {
     if (target_.empty() || statvfs(dir.c_str(), &fs) != 0 || fs.f_blocks == 0)
       return;
     facts->known = true;
-    // Root may fill the blocks kept for it too.
-    facts->free =
-        uint64_t(geteuid() == 0 ? fs.f_bfree : fs.f_bavail) * fs.f_frsize;
+    // What an ordinary user may fill, for root too: the blocks kept for
+    // root are not all there (btrfs counts as free what no file may take).
+    facts->free = uint64_t(fs.f_bavail) * fs.f_frsize;
     facts->unit = fs.f_frsize;
   }
 
