@@ -24,6 +24,7 @@ chdir $top or die "diagnostics_test: cannot enter $top: $!\n";
 my %not_shown = (
   'calll TovrelStart' => 'an instruction of the start-up code',
   '@(#)Tovrel'        => 'the version mark; what is shown is past its @(#)',
+  'ReFS'              => 'a file system\'s name, as Windows gives it',
 );
 
 sub slurp {
