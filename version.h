@@ -5,7 +5,7 @@
 
 namespace tovrel {
 
-// "@(#)Tovrel 1.0.0": the "@(#)" lets what(1) and a grep of strings(1)
+// "@(#)Tovrel 1.1.0": the "@(#)" lets what(1) and a grep of strings(1)
 // find it; kVersion + 4 is the plain text.
 extern const char kVersion[];
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # doc_examples_test.sh TARBALL: runs the examples that a POSIX user would
-# type from the README, NEWS and both manual pages, as the texts give them,
+# type from the README, its reference (doc/reference.md), NEWS and both
+# manual pages, as the texts give them,
 # with the programs of TARBALL (the x86_64 Linux tarball) installed the way
 # the README says. Each example is read out of its text, so that an
 # example that changes is run as it now stands, and one that can no longer
@@ -143,23 +144,37 @@ for status in 0 "$success"; do
     bad "tovrel(1)'s systemd service: status $got where $status was due"
 done
 
-# The command line for a POSIX shell in the README.
-line=$(grep -x "    tovrel 'd:.*" "$top/README.md" | sed 's/^    //' | sort -u)
-want "README's shell command line" "$line"
-fixture
-(cd "$work" && DOSDRIVE_D=$fido bash -c "$line" >/dev/null) ||
-  bad "the README's \"$line\" failed"
-cmp -s "$fido/mail/in/NODELIST.282" "$fido/node/NODELIST.282" &&
-  [ ! -e "$fido/node/NODELIST.275" ] || bad "the README's \"$line\" did not purge and copy"
+# The command lines for a POSIX shell in the README, each on a fresh tree:
+# the one of its first screen, which maps its own drive, the one under
+# flock(1), and the bare one.
+lines=$(grep -E -x "    (DOSDRIVE_D=/srv/fido )?(flock [^ ]+ )?tovrel 'd:.*" \
+  "$top/README.md" | sed 's/^    //' | sort -u)
+want "README's shell command line" "$lines"
+grep -q '^DOSDRIVE_D=/srv/fido tovrel ' <<<"$lines" ||
+  bad "the README shows no command line with its drive mapping"
+grep -q '^DOSDRIVE_D=/srv/fido flock ' <<<"$lines" ||
+  bad "the README shows no command line under flock"
+while IFS= read -r line; do
+  fixture
+  mapped=$(stand_in <<<"$line")
+  [[ $line == DOSDRIVE_D=* ]] || mapped="DOSDRIVE_D=$fido $mapped"
+  (cd "$work" && env -u DOSDRIVE_D bash -c "$mapped" >/dev/null) ||
+    bad "the README's \"$line\" failed"
+  cmp -s "$fido/mail/in/NODELIST.282" "$fido/node/NODELIST.282" &&
+    [ ! -e "$fido/node/NODELIST.275" ] ||
+    bad "the README's \"$line\" did not purge and copy"
+done <<<"$lines"
 
-# The commands in the README's and NEWS's running text: the version where
+# The commands in the running text of the README, its reference and NEWS: the version where
 # they say it shows, and no usage text or unknown command from any. A
 # synopsis (`tovrel-cmd /c copy SRC [DST]`, its words in capitals) is none.
-for text in README.md NEWS; do
+for text in README.md doc/reference.md NEWS; do
   commands=$(grep -o -E '[`"](tovrel-cmd|strings) [^`"]*[`"]' "$top/$text" |
-    sed 's/^.//; s/.$//' | grep -v -E ' \[?[A-Z]{3,}' | sort -u)
-  want "$text's commands" "$commands"
+    sed 's/^.//; s/.$//' | grep -v -E ' \[?[A-Z]{3,}' | sort -u) || true
+  # The reference shows screens and synopses, and may hold no command.
+  [[ $text == doc/* ]] || want "$text's commands" "$commands"
   while IFS= read -r cmd; do
+    [ -n "$cmd" ] || continue
     out=$(cd "$prefix/bin" && bash -c "$cmd" 2>&1) || true
     if [[ $cmd == *" ver" || $cmd == strings* ]]; then
       [[ $out == *"Tovrel $upstream"* ]] ||
@@ -168,5 +183,14 @@ for text in README.md NEWS; do
     [[ $cmd != tovrel-cmd* || ($out != *Usage:* && $out != *"Bad command"*) ]] ||
       bad "$text: \"$cmd\" is no command: \"$out\""
   done <<<"$commands"
+done
+# Every release that the texts name, in a version or a file name, is this
+# one: NEWS alone tells of the ones before.
+for text in README.md doc/reference.md DEVELOPING.md man/tovrel.1 \
+  man/tovrel-cmd.1 doc/windows.txt doc/dos.txt; do
+  others=$(grep -o -E '(Tovrel |tovrel[-_])[0-9]+\.[0-9]+\.[0-9]+(-[0-9]+)?' \
+    "$top/$text" | grep -v -x -E "(Tovrel |tovrel[-_])$upstream(-${version##*-})?" |
+    sort -u) || true
+  [ -z "$others" ] || bad "$text names another release: "$others
 done
 exit $fail

@@ -6,6 +6,7 @@
 # and the download site that a packager gives in the LSM.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+version=$(sed -n 's/^project(tovrel VERSION \([^ )]*\).*/\1/p' "$top/CMakeLists.txt")
 zip_file=$1
 com=$2
 fail() {
@@ -64,7 +65,7 @@ grep -q '386' "$lsm" || fail "LSM does not say it needs a 386"
 entered=$(date -u -d "@$("$top/tools/source-date")" +%Y-%m-%d)
 grep -q $'^Entered-date: *'"$entered"$'\r$' "$lsm" ||
   fail "LSM is not entered on the commit's date, $entered"
-grep -q $'^Version: *1\\.0\\.0\r$' "$lsm" || fail "LSM version is not 1.0.0"
+grep -qxF "Version:        $version"$'\r' "$lsm" || fail "LSM version is not $version"
 grep -q $'^Platforms: *DOS' "$lsm" || fail "LSM platforms are not DOS"
 grep -q $'^Copying-policy: *MIT\r$' "$lsm" || fail "LSM policy is not MIT"
 
@@ -111,7 +112,7 @@ grep -q 'end_to_end/freedos/' <<<"$mapped" && fail "SOURCES.ZIP carries end_to_e
 # What a packager sets for the download site goes into both site fields.
 site=https://example.org/tovrel/
 TOVREL_PRIMARY_SITE=$site "$top/tools/dos-package" "$dir/site.zip" "$com" \
-  "$top" 1.0.0
+  "$top" "$version"
 for field in Primary-site Original-site; do
   unzip -p "$dir/site.zip" APPINFO/TOVREL.LSM |
     grep -q $'^'"$field"$': *'"$site"$'\r$' ||

@@ -13,6 +13,7 @@ expected='bin/tovrel
 bin/tovrel-cmd
 share/doc/tovrel/NEWS
 share/doc/tovrel/README.md
+share/doc/tovrel/reference.md
 share/man/man1/tovrel-cmd.1
 share/man/man1/tovrel.1'
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)

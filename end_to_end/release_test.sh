@@ -38,7 +38,8 @@ has_version() {
 }
 
 buildinfo=${deb%.deb}.buildinfo
-artefacts=(SHA256SUMS "$deb" "$buildinfo" "tovrel_$version.dsc"
+dbgsym=tovrel-dbgsym_${deb#tovrel_}
+artefacts=(SHA256SUMS "$deb" "$dbgsym" "$buildinfo" "tovrel_$version.dsc"
   "tovrel_$upstream.orig.tar.gz" "tovrel_$version.debian.tar.xz" "$tarball"
   "tovrel-$upstream-linux-x86_64.tar.gz" "tovrel-$upstream-linux-aarch64.tar.gz"
   "tovrel-$upstream-win32.zip" "tovrel-$upstream-win64.zip" TOVREL.ZIP)
@@ -83,10 +84,11 @@ for f in "tovrel_$upstream.orig.tar.gz" "tovrel_$version.debian.tar.xz"; do
     "$dist/tovrel_$version.dsc" || bad "the .dsc has no checksum of $f"
 done
 
-# The binary package again, as a rebuilder makes it from the published
-# source package: the same bytes, and the .buildinfo names them. The
-# rebuild leaves its tests out; the release's own build has run them, and
-# end_to_end/reproducible_test.sh shows that they change no byte.
+# The binary package and its debug symbols again, as a rebuilder makes
+# them from the published source package: the same bytes, and the
+# .buildinfo names them. The rebuild leaves its tests out; the release's
+# own build has run them, and end_to_end/reproducible_test.sh shows that
+# they change no byte.
 mkdir "$work/rebuild"
 cp "$dist/tovrel_$version.dsc" "$dist/tovrel_$upstream.orig.tar.gz" \
   "$dist/tovrel_$version.debian.tar.xz" "$work/rebuild/"
@@ -95,27 +97,47 @@ if ! (cd "$work/rebuild" && dpkg-source -x "tovrel_$version.dsc" &&
   dpkg-buildpackage -us -uc) >"$work/rebuild.log" 2>&1; then
   tail -40 "$work/rebuild.log" >&2
   bad "dpkg-source -x and dpkg-buildpackage from the .dsc failed"
-elif ! cmp -s "$dist/$deb" "$work/rebuild/$deb"; then
-  bad "$deb rebuilt from the .dsc is not the published one:"
-  if command -v diffoscope >/dev/null; then
-    diffoscope --text - "$dist/$deb" "$work/rebuild/$deb" | head -100 >&2 || true
-  else
-    cmp -l "$dist/$deb" "$work/rebuild/$deb" | head >&2 || true
-  fi
+else
+  for f in "$deb" "$dbgsym"; do
+    cmp -s "$dist/$f" "$work/rebuild/$f" && continue
+    bad "$f rebuilt from the .dsc is not the published one:"
+    if command -v diffoscope >/dev/null; then
+      diffoscope --text - "$dist/$f" "$work/rebuild/$f" | head -100 >&2 || true
+    else
+      cmp -l "$dist/$f" "$work/rebuild/$f" | head >&2 || true
+    fi
+  done
 fi
-for f in "$deb" "tovrel_$version.dsc"; do
+for f in "$deb" "$dbgsym" "tovrel_$version.dsc"; do
   grep -q "^ $(sha256sum <"$dist/$f" | cut -d' ' -f1) [0-9]* $f\$" \
     "$dist/$buildinfo" || bad "$buildinfo has no checksum of $f"
 done
+# Nor does it name a file that dist/ does not ship.
+named=$(awk '/^Checksums-Sha256:/ {on = 1; next} on && /^ / {print $3; next}
+  on {exit}' "$dist/$buildinfo")
+[ -n "$named" ] || bad "$buildinfo names no file"
+for f in $named; do
+  [ -f "$dist/$f" ] || bad "$buildinfo names $f, which dist/ does not ship"
+done
+# The debug symbols are those of the package's programs.
+for program in tovrel tovrel-cmd; do
+  dpkg-deb --fsys-tarfile "$dist/$deb" | tar -xO "./usr/bin/$program" \
+    >"$work/dbg-$program"
+  id=$(readelf -n "$work/dbg-$program" | awk '/Build ID/ {print $3}')
+  [[ -n $id ]] && dpkg-deb -c "$dist/$dbgsym" |
+    grep "/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug\$" >/dev/null ||
+    bad "$dbgsym holds no debug symbols for $program (build ID ${id:-none})"
+done
 
 # The binary package: the programs against the shared C++ runtime, the
-# changes beside the README.
+# reference and the changes beside the README.
 same "$deb" "./usr/bin/tovrel
 ./usr/bin/tovrel-cmd
 ./usr/share/doc/tovrel/NEWS.gz
 ./usr/share/doc/tovrel/README.md.gz
 ./usr/share/doc/tovrel/changelog.Debian.gz
 ./usr/share/doc/tovrel/copyright
+./usr/share/doc/tovrel/reference.md.gz
 ./usr/share/lintian/overrides/tovrel
 ./usr/share/man/man1/tovrel-cmd.1.gz
 ./usr/share/man/man1/tovrel.1.gz" \
@@ -130,15 +152,17 @@ for program in tovrel tovrel-cmd; do
     bad "$deb: $program is not linked against libstdc++.so"
   has_version "$deb: $program" "$work/deb/usr/bin/$program"
 done
-cmp -s <(gzip -dc "$work/deb/usr/share/doc/tovrel/NEWS.gz") "$src/NEWS" ||
-  bad "$deb: NEWS is not the released one"
+for text in NEWS README.md doc/reference.md; do
+  cmp -s <(gzip -dc "$work/deb/usr/share/doc/tovrel/${text#doc/}.gz") "$src/$text" ||
+    bad "$deb: ${text#doc/} is not the released one"
+done
 
-# The static Linux tarballs: both programs, their pages, README, NEWS and
-# licence in one directory; the x86_64 programs on the typical run.
+# The static Linux tarballs: both programs, their pages, README, reference,
+# NEWS and licence in one directory; the x86_64 programs on the typical run.
 for arch in x86_64:x86-64 aarch64:"ARM aarch64"; do
   name=tovrel-$upstream-linux-${arch%%:*}
-  same "$name.tar.gz" "$(printf "$name/%s\n" LICENSE NEWS README.md tovrel \
-    tovrel-cmd tovrel-cmd.1 tovrel.1)" \
+  same "$name.tar.gz" "$(printf "$name/%s\n" LICENSE NEWS README.md reference.md \
+    tovrel tovrel-cmd tovrel-cmd.1 tovrel.1)" \
     "$(tar -tzf "$dist/$name.tar.gz" | grep -v '/$' | LC_ALL=C sort)"
   tar -xzf "$dist/$name.tar.gz" -C "$work"
   for program in tovrel tovrel-cmd; do
@@ -147,9 +171,10 @@ for arch in x86_64:x86-64 aarch64:"ARM aarch64"; do
       bad "$name/$program is $kind"
     has_version "$name/$program" "$work/$name/$program"
   done
-  for text in README.md NEWS LICENSE man/tovrel.1 man/tovrel-cmd.1; do
-    cmp -s "$work/$name/${text#man/}" "$src/$text" ||
-      bad "$name/${text#man/} is not the released one"
+  for text in README.md doc/reference.md NEWS LICENSE man/tovrel.1 \
+    man/tovrel-cmd.1; do
+    cmp -s "$work/$name/${text#*/}" "$src/$text" ||
+      bad "$name/${text#*/} is not the released one"
   done
 done
 "$top/end_to_end/typical_run.sh" "$work/tovrel-$upstream-linux-x86_64/tovrel" ||

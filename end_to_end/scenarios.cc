@@ -2032,7 +2032,8 @@ void MakeEntry(const ScratchDir& dir, const Entry& e) {
       break;
     }
     case Kind::kSymlink:
-      symlink(e.contents.c_str(), full.c_str());
+      if (symlink(e.contents.c_str(), full.c_str()) != 0)
+        throw std::runtime_error("cannot link " + full);
       break;
     case Kind::kHardLink:
       if (link((dir / e.contents).c_str(), full.c_str()) != 0)

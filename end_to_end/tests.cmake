@@ -103,6 +103,9 @@ add_test(NAME man.diagnostics
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME install.typical_run
   COMMAND ${CMAKE_SOURCE_DIR}/end_to_end/install_test.sh ${CMAKE_BINARY_DIR})
+# tools/release's refusal of a version that is not the same everywhere.
+add_test(NAME release.version
+  COMMAND ${CMAKE_SOURCE_DIR}/end_to_end/release_version_test.sh ${CMAKE_SOURCE_DIR})
 
 # The same scenarios against TOVREL.COM in DOSBox, all in one DOSBox start.
 add_executable(dosbox_tests end_to_end/dosbox_test.cc)
