@@ -104,6 +104,10 @@ add_test(NAME man.diagnostics
 add_test(NAME man.diagnostics_plants
   COMMAND end_to_end/diagnostics_plants_test.sh ${CMAKE_SOURCE_DIR}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+# Files and functions that stay small: at most 300 and 60 lines.
+add_test(NAME source.size
+  COMMAND end_to_end/source_size_test.pl ${CMAKE_SOURCE_DIR}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME install.typical_run
   COMMAND ${CMAKE_SOURCE_DIR}/end_to_end/install_test.sh ${CMAKE_BINARY_DIR})
 # tools/release's refusal of a version that is not the same everywhere.
