@@ -94,10 +94,12 @@ class DosServices {
                           FindRecord* record) = 0;
   virtual bool FindNext(FindRecord* record) = 0;
 
-  // Removes the file at `path`, a link as the link itself, as DOS's delete
-  // does: false when nothing went (a read-only file, a directory, nothing
-  // there). Keeps nothing back of its own accord: what the run keeps is the
-  // driver's to say.
+  // Removes the file at `path`, a link as the link itself: false when
+  // nothing went (nothing there, a directory; a host whose own delete
+  // refuses a read-only file, as DOS's and Windows' do, says false for
+  // one). Keeps nothing back of its own accord: what the run keeps, read-
+  // only files and the file the copy reads among them, is the driver's to
+  // say.
   virtual bool Delete(std::string_view path) = 0;
   // The same for a file that `found`'s search handed out in the directory
   // it looked in, after that search ended too: a host may delete through
