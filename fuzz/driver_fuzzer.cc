@@ -33,6 +33,20 @@ class Harness : public DosServices {
     if (!prepared_) std::abort();
     return path.size() % 2 == 0;
   }
+  bool DeleteFound(const FindRecord&, std::string_view path) override {
+    return Delete(path);
+  }
+  // Nothing is moved aside before the copy is known to be handed over; the
+  // move, as the deletion, is only pretended.
+  bool Rename(std::string_view, std::string_view) override {
+    if (!prepared_) std::abort();
+    return false;
+  }
+  bool MakeDirectory(std::string_view) override { return false; }
+  bool RemoveDirectory(std::string_view) override { return false; }
+  std::unique_ptr<Claim> ClaimDirectory(std::string_view) override {
+    return nullptr;
+  }
   bool CurrentDirectory(char drive, std::string* text) override {
     return host_->CurrentDirectory(drive, text);
   }
@@ -134,6 +148,14 @@ void RunInMemory(const std::vector<const char*>& argv, size_t size) {
   if (!dos.misuse().empty()) std::abort();
   const std::vector<std::string>& log = dos.log();
   if (errorlevel == 1 && !log.empty()) std::abort();
+  // A run that did not copy leaves every file as it found it: what it
+  // deleted or moved aside for a copy that failed is back.
+  if (errorlevel != 0) {
+    std::vector<std::string> now = dos.Files(), then = before;
+    std::sort(now.begin(), now.end());
+    std::sort(then.begin(), then.end());
+    if (now != then) std::abort();
+  }
 
   // Nothing is deleted but under -r, and only once the copy is vetted.
   bool purge = argc == 4 && DosEqualNoCase(argv[3], "-r");
