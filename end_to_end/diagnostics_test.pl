@@ -49,6 +49,9 @@ because('a device name that the code matches names against',
   'CON     PRN     AUX     NUL     CLOCK$');
 because('the characters that the code takes names from',
   'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789');
+because('a file system\'s name, as Windows gives it', 'ReFS');
+because('a library, and a call that only Wine\'s has, looked up by name',
+  'ntdll.dll', 'wine_get_version');
 my %let_off;    # the entries that a literal met
 
 sub slurp {

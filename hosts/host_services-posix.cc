@@ -25,6 +25,7 @@
 #include "hosts/dos_view.h"
 #include "hosts/file_facts-posix.h"
 #include "hosts/foreign_programs.h"
+#include "hosts/freed_room.h"
 #include "hosts/host_search-posix.h"
 #include "hosts/own_path.h"
 #include "hosts/program_header.h"
@@ -89,9 +90,13 @@ class PosixServices : public DosServices {
     // Beyond the host's limit no call can name it, and the copy would fail
     // after the purge.
     if (host.size() >= PATH_MAX) facts->passage = PathFacts::Passage::kTooLong;
+    // The name itself, for what deleting it frees; then what it names.
     struct stat st;
-    if (stat(host.c_str(), &st) != 0) return;
+    if (lstat(host.c_str(), &st) != 0) return;
+    uint64_t freed = FreedByDeletingName(host.c_str(), st);
+    if (S_ISLNK(st.st_mode) && stat(host.c_str(), &st) != 0) return;
     FactsOf(st, facts);
+    facts->allocated = freed;
     // The scan stats what it may not read.
     if (facts->kind == PathFacts::Kind::kFile)
       facts->readable = access(host.c_str(), R_OK) == 0;
@@ -112,9 +117,9 @@ class PosixServices : public DosServices {
     std::string dir = host.substr(0, host.rfind('/') + 1);
     if (statvfs(dir.c_str(), &fs) != 0 || fs.f_blocks == 0) return;
     facts->known = true;
-    // Root may fill the blocks kept for it too.
-    facts->free =
-        uint64_t(geteuid() == 0 ? fs.f_bfree : fs.f_bavail) * fs.f_frsize;
+    // What an ordinary user may fill, for root too: the blocks kept for
+    // root are not all there (btrfs counts as free what no file may take).
+    facts->free = uint64_t(fs.f_bavail) * fs.f_frsize;
     facts->unit = fs.f_frsize;
   }
 
