@@ -31,7 +31,10 @@ struct PathFacts {
   bool readable = true;
   PackedTime stamp;
   uint32_t links = 1;
-  uint64_t allocated = 0;  // what its blocks take on the drive
+  // What deleting it surely frees on its drive: its own blocks as the drive
+  // keeps them (none that another file shares, none stored compressed);
+  // nothing for a link to a file, nor where the host cannot tell.
+  uint64_t allocated = 0;
   // What tells one state of a file from a later one, beside its stamp: its
   // size, and where the host can tell (0 where it cannot) its identity
   // (POSIX: device and inode; Windows: volume serial and file index), its

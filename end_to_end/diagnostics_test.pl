@@ -31,7 +31,7 @@ sub because {
 }
 because('the version mark; what is shown is past its @(#)', '@(#)Tovrel');
 because('an argument that tovrel-cmd reads, or a command word it is handed',
-  '/c', 'copy', 'ver');
+  '/c', '/f', 'copy', 'ver');
 because('a name or path that the code looks up, or a switch it hands on',
   'COMSPEC', 'DOSDRIVE_X', 'COMMAND.COM', '/proc/self/exe', 'COPYCMD', 'COPYCMD=/Y', '/Y', '" /D /V:OFF /S /C "',
   '\\cmd.exe', 'tovrel-cmd', '.tovrel-copy.', 'TOVREL', 'C',
@@ -49,6 +49,9 @@ because('a device name that the code matches names against',
   'CON     PRN     AUX     NUL     CLOCK$');
 because('the characters that the code takes names from',
   'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789');
+because('a file system\'s name, as Windows gives it', 'ReFS');
+because('a library, and a call that only Wine\'s has, looked up by name',
+  'ntdll.dll', 'wine_get_version');
 my %let_off;    # the entries that a literal met
 
 sub slurp {

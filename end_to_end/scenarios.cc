@@ -1242,6 +1242,26 @@ std::vector<Scenario> Scenarios() {
        .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
        .gone = {"node/nodelist.282"},
        .hosts = kPosixOnly},
+      // The copy writes over the target that the check found, whatever its
+      // case; once the purge has taken it away, the copy has the source's
+      // own name.
+      {.name = "target in small letters is replaced under its own name",
+       .setup = {kNew282, {"node/nodelist.282", "old", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/nodelist.282", "282", T(2024, 1, 8)}},
+       .gone = {"node/NODELIST.282"},
+       .hosts = kPosixOnly},
+      {.name = "-r: target in small letters purged, copy has the source's name",
+       .setup = {kNew282, {"node/nodelist.282", "old", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\nodelist.282") +
+                 copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       .gone = {"node/nodelist.282"},
+       .hosts = kPosixOnly},
 
       // Windows: what cmd.exe's copy would do otherwise than the search and
       // the purge looked, refused before anything is deleted; and a copy
@@ -1635,7 +1655,20 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 0,
        .after = {{"node/NODELIST.282", std::string(300 << 10, 'x')}},
        .gone = {"node/NODELIST.275"},
-       .hosts = kPosix | kWindows,
+       .hosts = kPosix,
+       .full_disk = "node"},
+      // Under Wine a Windows program cannot tell what the Unix file system
+      // below keeps of a file (shared, compressed): nothing counts as freed.
+      {.name = "-r under Wine counts nothing as freed",
+       .setup = {{"mail/in/NODELIST.282", std::string(300 << 10, 'x'),
+                  T(2024, 1, 8)},
+                 {"node/NODELIST.275", std::string(400 << 10, 'o')}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node + refused::NoRoom("D:\\NODE"),
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", std::string(400 << 10, 'o')}},
+       .gone = {"node/NODELIST.282"},
+       .hosts = kWindows,
        .full_disk = "node"},
       // What the purge surely frees, on a 512 KiB file system of 4 KiB
       // blocks (node): each row fails after the purge if more is counted.
@@ -1698,17 +1731,20 @@ std::vector<Scenario> Scenarios() {
        .after = {{"node/X.5", std::string(200000, 'o')}},
        .hosts = kPosix | kWindows,
        .full_disk = "node"},
-      // cmd.exe writes over the target in place: what it holds is room.
-      {.name = "copy over a target in place counts what it holds",
+      // cmd.exe writes over the target in place, so that what it holds
+      // would be room; but under Wine, which cannot tell what the Unix file
+      // system keeps of it, it counts as nothing.
+      {.name = "copy over a target in place under Wine counts nothing",
        .setup = {{"mail/in/X.5", std::string(300000, 'n'), T(2024, 1, 8)},
                  {"node/FILLER", std::string(217088, 'f'), T(2024, 1, 1)},
                  {"node/X.5", std::string(300000, 'o'), T(2024, 1, 1)}},
        .args = {"d:\\mail\\in\\x.*", "d:\\node"},
        .screen = Scan("D:\\MAIL\\IN", "X.*") +
                  Check("D:\\NODE", "D:\\MAIL\\IN\\X.5") +
-                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") + kCopied,
-       .errorlevel = 0,
-       .after = {{"node/X.5", std::string(300000, 'n')}},
+                 Calling("copy D:\\MAIL\\IN\\X.5 D:\\NODE") +
+                 refused::NoRoom("D:\\NODE"),
+       .errorlevel = 4,
+       .after = {{"node/X.5", std::string(300000, 'o')}},
        .hosts = kWindows,
        .full_disk = "node"},
       {.name = "empty destination is refused, nothing deleted",

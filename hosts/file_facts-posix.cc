@@ -27,7 +27,6 @@ void FactsOf(const struct stat& st, PathFacts* facts) {
   facts->stamp = PackUtc(st.st_mtim.tv_sec);
   facts->links = uint32_t(st.st_nlink);
   facts->size = uint64_t(st.st_size);
-  facts->allocated = uint64_t(st.st_blocks) * 512;
   facts->device = uint64_t(st.st_dev);
   facts->inode = uint64_t(st.st_ino);
   facts->written_ns = Nanoseconds(st.st_mtim);

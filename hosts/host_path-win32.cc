@@ -6,6 +6,7 @@
 
 #include "dos_rules/dos_name.h"
 #include "dos_rules/dos_path.h"
+#include "hosts/freed_room-win32.h"
 #include "hosts/host_search-win32.h"
 #include "hosts/host_text-win32.h"
 
@@ -173,7 +174,6 @@ void HostFileFacts(const std::wstring& host, PathFacts* facts) {
       (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
   facts->read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   facts->size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
-  facts->allocated = facts->size;
   facts->stamp = PackFileTime(data.ftLastWriteTime);
   facts->written_ns = Nanoseconds(data.ftLastWriteTime);
   FILETIME now;
@@ -203,12 +203,7 @@ void HostFileFacts(const std::wstring& host, PathFacts* facts) {
   } else {
     facts->links = 2;
   }
-  FILE_STANDARD_INFO standard;
-  if (GetFileInformationByHandleEx(file, FileStandardInfo, &standard,
-                                   sizeof standard))
-    facts->allocated = uint64_t(standard.AllocationSize.QuadPart);
-  else
-    facts->allocated = 0;
+  facts->allocated = FreedByDeletingName(file, host, attributes);
   FILE_BASIC_INFO basic;
   if (GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
     facts->changed_ns = basic.ChangeTime.QuadPart * 100;

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "dos_rules/command_line.h"
 #include "dos_rules/dos_path.h"
@@ -24,6 +25,7 @@
 #include "hosts/dos_view.h"
 #include "hosts/file_facts-posix.h"
 #include "hosts/foreign_programs.h"
+#include "hosts/freed_room.h"
 #include "hosts/host_search-posix.h"
 #include "hosts/own_path.h"
 #include "hosts/program_header.h"
@@ -88,9 +90,13 @@ class PosixServices : public DosServices {
     // Beyond the host's limit no call can name it, and the copy would fail
     // after the purge.
     if (host.size() >= PATH_MAX) facts->passage = PathFacts::Passage::kTooLong;
+    // The name itself, for what deleting it frees; then what it names.
     struct stat st;
-    if (stat(host.c_str(), &st) != 0) return;
+    if (lstat(host.c_str(), &st) != 0) return;
+    uint64_t freed = FreedByDeletingName(host.c_str(), st);
+    if (S_ISLNK(st.st_mode) && stat(host.c_str(), &st) != 0) return;
     FactsOf(st, facts);
+    facts->allocated = freed;
     // The scan stats what it may not read.
     if (facts->kind == PathFacts::Kind::kFile)
       facts->readable = access(host.c_str(), R_OK) == 0;
@@ -111,15 +117,15 @@ class PosixServices : public DosServices {
     std::string dir = host.substr(0, host.rfind('/') + 1);
     if (statvfs(dir.c_str(), &fs) != 0 || fs.f_blocks == 0) return;
     facts->known = true;
-    // Root may fill the blocks kept for it too.
-    facts->free =
-        uint64_t(geteuid() == 0 ? fs.f_bfree : fs.f_bavail) * fs.f_frsize;
+    // What an ordinary user may fill, for root too: the blocks kept for
+    // root are not all there (btrfs counts as free what no file may take).
+    facts->free = uint64_t(fs.f_bavail) * fs.f_frsize;
     facts->unit = fs.f_frsize;
   }
 
   void FindCommandProcessor(ProcessorFacts* facts) override {
     const char* comspec = std::getenv("COMSPEC");
-    bool bundled = comspec == nullptr || *comspec == '\0';
+    bool bundled = Bundled();
     facts->writes_in_place = !bundled;
     // tovrel-cmd reports a failed copy itself (a source that changed while
     // it copied included), and what it reports is what counts: another
@@ -154,14 +160,25 @@ class PosixServices : public DosServices {
     // No shell reads the command, so only the quotes that group a path
     // with blanks into one word need care.
     static constexpr QuoteRule kRule = {"\"", false, false};
+    prepared->source = command.source;
+    prepared->target = command.target;
     return PrepareCopyCommand(command, kRule, &prepared->line, subject);
   }
 
   int RunCommandProcessor(const ProcessorFacts& processor,
                           const PreparedCommand& prepared) override {
     std::string program = processor.program, line = prepared.line;
-    char switch_c[] = "/c";
-    char* argv[] = {program.data(), switch_c, line.data(), nullptr};
+    // tovrel-cmd takes the source and the target file as this run resolves
+    // them now, after the purge, as it would resolve them itself, rather
+    // than look each name up again.
+    char switch_c[] = "/c", switch_f[] = "/f";
+    std::string source, target;
+    std::vector<char*> argv = {program.data()};
+    if (Bundled() &&
+        view_.Resolve(prepared.source, DosView::Last::kMustExist, &source) &&
+        view_.Resolve(prepared.target, DosView::Last::kMayBeMissing, &target))
+      argv.insert(argv.end(), {switch_f, source.data(), target.data()});
+    argv.insert(argv.end(), {switch_c, line.data(), nullptr});
     // tovrel itself ignores SIGPIPE; the command processor starts with the
     // usual dispositions.
     posix_spawnattr_t attributes;
@@ -172,8 +189,8 @@ class PosixServices : public DosServices {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid;
-    int spawned =
-        posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, environ);
+    int spawned = posix_spawn(&pid, program.c_str(), nullptr, &attributes,
+                              argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) return -1;
     int status;
@@ -192,6 +209,12 @@ class PosixServices : public DosServices {
   void Flush() override { std::fflush(stdout); }
 
  private:
+  // tovrel-cmd, where COMSPEC names no other.
+  static bool Bundled() {
+    const char* comspec = std::getenv("COMSPEC");
+    return comspec == nullptr || *comspec == '\0';
+  }
+
   // Installed beside the running program, in the build tree as after
   // installation.
   static bool BundledCommandProcessor(std::string* path) {
