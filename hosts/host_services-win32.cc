@@ -23,6 +23,14 @@ namespace tovrel {
 
 namespace {
 
+// Ctrl-C and Ctrl-Break, while the command processor runs: this run takes
+// them and lives on to give back what it set aside. A handler, unlike
+// ignoring them outright, is not inherited, so the command processor stops
+// as it always does.
+BOOL WINAPI OutliveInterrupt(DWORD event) {
+  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+}
+
 class WindowsServices : public DosServices {
  public:
   Found FindFirst(std::string_view mask, int attributes,
@@ -167,10 +175,14 @@ class WindowsServices : public DosServices {
     ZeroMemory(&startup, sizeof startup);
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process;
+    SetConsoleCtrlHandler(OutliveInterrupt, TRUE);
     if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
-                        nullptr, nullptr, &startup, &process))
+                        nullptr, nullptr, &startup, &process)) {
+      SetConsoleCtrlHandler(OutliveInterrupt, FALSE);
       return -1;
+    }
     WaitForSingleObject(process.hProcess, INFINITE);
+    SetConsoleCtrlHandler(OutliveInterrupt, FALSE);
     DWORD code = DWORD(-1);
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
