@@ -5,6 +5,8 @@
 //   cut    writes the first half of the source over the target, stamped as
 //          the source (as Wine's copy leaves a copy that a full disk cut
 //          short), and returns 1;
+//   wait   writes the first half, waits until a file GO appears in the
+//          target's directory, and returns 1 (the window for a Ctrl-C);
 //   cut-0  the same, and returns 0, as a DOS copy does;
 //   none   writes nothing and returns 1;
 //   grow   copies the source whole, then appends to it, as a writer still
@@ -80,5 +82,10 @@ int main() {
   }
   if (mode == L"none") return 1;
   if (!WriteHalf(source, target)) return 1;
+  if (mode == L"wait") {
+    std::wstring go = target.substr(0, target.find_last_of(L"\\/") + 1) + L"GO";
+    while (GetFileAttributesW(go.c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(50);
+    return 1;
+  }
   return mode == L"cut-0" ? 0 : 1;
 }

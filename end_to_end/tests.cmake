@@ -81,22 +81,26 @@ function(add_wine_services_test prefix exe)
       ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 60)
   endif()
 endfunction()
-# The zips' batch file for a scheduled task, run by Wine's cmd.exe.
-function(add_wine_task_test prefix exe)
+# end_to_end/NAME_test.sh WINE EXE, in the scenarios' Wine prefix: the
+# zips' batch file for a scheduled task, run by Wine's cmd.exe; a Ctrl-C
+# while the command processor copies.
+function(add_wine_script_test prefix exe name)
   if(exe)
-    add_test(NAME ${prefix}.task_batch
+    add_test(NAME ${prefix}.${name}
       COMMAND sh -c "WINEPREFIX=\"\${WINEPREFIX:-$0/wineprefix}\" exec \"$1\" \"$2\" \"$3\""
-        ${windows_dir} ${CMAKE_SOURCE_DIR}/end_to_end/task_batch_test.sh
+        ${windows_dir} ${CMAKE_SOURCE_DIR}/end_to_end/${name}_test.sh
         ${TOVREL_WINE} ${exe})
-    set_tests_properties(${prefix}.task_batch PROPERTIES
-      ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 120)
+    set_tests_properties(${prefix}.${name} PROPERTIES
+      ENVIRONMENT "WINEDEBUG=-all" RUN_SERIAL TRUE TIMEOUT 240)
   endif()
 endfunction()
 if(TOVREL_WINDOWS_EXE)
   add_wine_services_test(wine "${TOVREL_WINDOWS_EXE}")
   add_wine_services_test(wine32 "${TOVREL_WINDOWS32_EXE}")
-  add_wine_task_test(wine "${TOVREL_WINDOWS_EXE}")
-  add_wine_task_test(wine32 "${TOVREL_WINDOWS32_EXE}")
+  foreach(test task_batch ctrl_c)
+    add_wine_script_test(wine "${TOVREL_WINDOWS_EXE}" ${test})
+    add_wine_script_test(wine32 "${TOVREL_WINDOWS32_EXE}" ${test})
+  endforeach()
 endif()
 
 # The manual pages, and what `cmake --install` makes of this build.
