@@ -34,8 +34,8 @@ void PrintUsage(DosServices* dos) {
 }  // namespace
 
 int RunTovrel(int argc, const char* const* argv, DosServices* dos) {
-  dos->Print("\nTovrel v1.00 [DOS] - ");
-  dos->Print("Compiled Oct 01 1995 at 19:58:56\n");
+  dos->Print("\nTovrel v1.00 [DOS] - "sv);
+  dos->Print("Compiled Oct 01 1995 at 19:58:56\n"sv);
   dos->Flush();
   if (argc < 3) {
     PrintUsage(dos);

@@ -12,6 +12,10 @@
 
 namespace tovrel {
 
+// What the stages print is written "text"sv: of a length known when it is
+// built, which TOVREL.COM then need not measure at every call.
+using namespace std::string_view_literals;
+
 // One file of the purge, as the destination check's pass over the purge
 // mask saw it.
 struct PurgeMatch {
