@@ -52,8 +52,10 @@ struct PathFacts {
 
 // Whether the file at `a` is the file (device, inode): the same file by
 // another name, a link to it or a hard link of it. False where the host
-// cannot tell an identity.
-inline bool IsFile(const PathFacts& a, uint64_t device, uint64_t inode) {
+// cannot tell an identity. Not inlined: TOVREL.COM, whose 64-bit compares
+// are long, keeps one copy.
+[[gnu::noinline]] inline bool IsFile(const PathFacts& a, uint64_t device,
+                                     uint64_t inode) {
   return (a.device != 0 || a.inode != 0) && a.device == device &&
          a.inode == inode;
 }
