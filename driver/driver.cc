@@ -7,28 +7,26 @@ namespace tovrel {
 namespace {
 
 void PrintUsage(DosServices* dos) {
-  static const char* const kUsage[] = {
-      "\nUsage: Tovrel <in_file_mask> <destination_directory> [-r]\n",
-      "\n   Eg: Tovrel d:\\mail\\in\\nodelist.* d:\\node\n\n",
+  dos->Print(
+      "\nUsage: Tovrel <in_file_mask> <destination_directory> [-r]\n"
+      "\n   Eg: Tovrel d:\\mail\\in\\nodelist.* d:\\node\n\n"
       "\nCopies the newest file matching <in_file_mask> to the destination "
-      "directory",
+      "directory"
       "\nif the source is newer than the file of the same name in the "
-      "destination",
+      "destination"
       "\ndirectory or if the source doesn't exist in the destination "
-      "directory.\n",
+      "directory.\n"
       "\nThe -r option will cause Tovrel to remove any files in the "
-      "destination",
+      "destination"
       "\ndirectory that match the <in_file_mask> before the copy takes "
-      "place. USE",
-      "\nTHIS WITH CAUTION.\n",
-      "\nErrorlevels:  0 = success",
-      "\n              1 = no arguments given",
-      "\n              2 = newer version already in destination",
-      "\n              3 = can't find match to source file mask",
-      "\n              4 = can't load command processor for copy",
-      "\n              5 = unknown error (aka: weird stuff)\n\n",
-  };
-  for (const char* line : kUsage) dos->Print(line);
+      "place. USE"
+      "\nTHIS WITH CAUTION.\n"
+      "\nErrorlevels:  0 = success"
+      "\n              1 = no arguments given"
+      "\n              2 = newer version already in destination"
+      "\n              3 = can't find match to source file mask"
+      "\n              4 = can't load command processor for copy"
+      "\n              5 = unknown error (aka: weird stuff)\n\n"sv);
 }
 
 }  // namespace
