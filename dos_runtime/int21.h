@@ -9,18 +9,14 @@
 
 namespace tovrel::dos {
 
+// Laid out as int21.cc reads and writes it.
 struct Registers {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0;
   bool carry = false;  // DOS reports failure with the carry flag
 };
 
-inline void Int21(Registers* r) {
-  asm volatile("int $0x21"
-               : "+a"(r->ax), "+b"(r->bx), "+c"(r->cx), "+d"(r->dx),
-                 "+S"(r->si), "+D"(r->di), "=@ccc"(r->carry)
-               :
-               : "memory");
-}
+// The call, with the record's registers in and out (int21.cc).
+void Int21(Registers* r) asm("tovrel_call_dos");
 
 // The offset of a near pointer, as DS:DX and friends take it.
 inline uint16_t Near(const void* p) {
