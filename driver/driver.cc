@@ -60,7 +60,7 @@ int RunTovrel(int argc, const char* const* argv, DosServices* dos) {
                                ? run.destination
                                : run.typed_destination;
   // A fourth argument behind "-r" leaves the purge out.
-  run.purge = argc == 4 && DosEqualNoCase(argv[3], "-r");
+  run.purge = argc == 4 && DosEqualNoCase(argv[3], "-r"sv);
 
   for (int (*stage)(Run*) :
        {FindNewestMatch, FormCopyCommand, CheckDestination, PurgeAndCopy}) {
