@@ -31,26 +31,26 @@ inline uint16_t OurSegment() {
 
 inline uint8_t PeekFar(uint16_t segment, uint16_t offset) {
   uint8_t value;
-  asm volatile("movw %1, %%fs\n\tmovb %%fs:(%2), %0"
+  asm volatile("movw %1, %%fs\n\tmovb %%fs:(%w2), %0"
                : "=q"(value)
-               : "r"(segment), "r"(static_cast<uint32_t>(offset))
+               : "r"(segment), "b"(offset)
                : "memory");
   return value;
 }
 
 inline uint16_t PeekFar16(uint16_t segment, uint16_t offset) {
   uint16_t value;
-  asm volatile("movw %1, %%fs\n\tmovw %%fs:(%2), %0"
+  asm volatile("movw %1, %%fs\n\tmovw %%fs:(%w2), %0"
                : "=r"(value)
-               : "r"(segment), "r"(static_cast<uint32_t>(offset))
+               : "r"(segment), "b"(offset)
                : "memory");
   return value;
 }
 
 inline void PokeFar(uint16_t segment, uint16_t offset, uint8_t value) {
-  asm volatile("movw %0, %%fs\n\tmovb %2, %%fs:(%1)"
+  asm volatile("movw %0, %%fs\n\tmovb %2, %%fs:(%w1)"
                :
-               : "r"(segment), "r"(static_cast<uint32_t>(offset)), "q"(value)
+               : "r"(segment), "b"(offset), "q"(value)
                : "memory");
 }
 
