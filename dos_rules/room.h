@@ -22,7 +22,9 @@ namespace tovrel {
 
 // What deleting a file frees: the blocks it holds (a sparse file holds
 // fewer than its size says), and nothing while another link keeps them.
-inline uint64_t FreedByDeleting(uint64_t allocated, uint32_t links) {
+// Not inlined either.
+[[gnu::noinline]] inline uint64_t FreedByDeleting(uint64_t allocated,
+                                                  uint32_t links) {
   return links > 1 ? 0 : allocated;
 }
 
