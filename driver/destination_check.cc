@@ -78,6 +78,8 @@ int CheckDestination(Run* run) {
   // What a run that died left aside, before anything is looked at.
   GiveBackWhatDeadRunsLeft(run, JoinInDirectory(copy.destination, ""));
   FindRecord find;
+  // The first match as new ends the search, whichever it is.
+  find.any_order = true;
   Found found = dos->FindFirst(copy.target, 0, &find);
   if (found == Found::kDenied) {
     // A directory that hides what it holds may hold a newer file.

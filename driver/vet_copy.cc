@@ -150,13 +150,22 @@ bool IsTarget(const Run& run, const PurgeMatch& match,
   return !known || IsFile(target, match.device, match.inode);
 }
 
+// Twins in case of the target's name go before the copy, as they always
+// did: the one left would take the copy's name, and the copy with it.
 void MarkFates(Run* run, const PathFacts& source, const PathFacts& target) {
+  int twins = 0;
   for (PurgeMatch& match : run->purge_list) {
+    twins += DosEqualNoCase(match.name, run->newest_name);
     if (IsTarget(*run, match, target) && target.kind == PathFacts::Kind::kFile)
       match.fate = PurgeMatch::Fate::kTarget;
     else if (!MayDelete(*run, match, source))
       match.fate = PurgeMatch::Fate::kKept;
   }
+  if (twins < 2) return;
+  for (PurgeMatch& match : run->purge_list)
+    if (DosEqualNoCase(match.name, run->newest_name) &&
+        match.fate != PurgeMatch::Fate::kKept)
+      match.fate = PurgeMatch::Fate::kFirst;
 }
 
 // The oldest match that may still go first (the target among them, by its
