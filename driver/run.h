@@ -85,20 +85,24 @@ struct Run {
   // is purged around and what is copied are the same places.
   CopyCommand copy;
 
-  // Set by CheckDestination: what is at the destination, and under -r the
-  // purge's matches, through a search that stays open for the deletions.
-  PathFacts destination_facts;
+  // Set by CheckDestination: under -r the purge's matches.
   PurgeList purge_list;
-  FindRecord purge_find;
   // Set by VetCopy: what the command processor is handed, the command
-  // processor, the source and the target as the vetting last saw them, and
-  // whether the target goes aside while it copies.
+  // processor, and whether the target goes aside while it copies.
   PreparedCommand prepared;
   ProcessorFacts processor;
-  PathFacts source_facts;
-  PathFacts target_facts;
   bool set_aside_target = false;
   SetAside set_aside;
+
+  // The large records last, so that TOVREL.COM reaches the fields above
+  // within a one-byte offset. Set by CheckDestination: what is at the
+  // destination, and the purge's search, which stays open for the
+  // deletions. Set by VetCopy: the source and the target as the vetting
+  // last saw them.
+  PathFacts destination_facts;
+  FindRecord purge_find;
+  PathFacts source_facts;
+  PathFacts target_facts;
 };
 
 // A stage returns the errorlevel that ends the run, or kGoOn.
