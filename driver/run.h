@@ -69,10 +69,14 @@ struct Run {
   std::string typed_destination;  // upper case, as typed
   std::string destination;        // without one trailing backslash
   // Typed as a directory ("D:\NODE\", "D:\NODE\."): never a file of
-  // that name. The destination as the refusal names it then.
+  // that name.
   bool typed_as_directory = false;
-  std::string directory_as_typed;
   bool purge = false;  // "-r" as the third of three arguments
+  // Set by VetCopy: whether the target goes aside while it copies. Beside
+  // the other two flags, which share one word with it.
+  bool set_aside_target = false;
+  // The destination as the refusal names it when typed as a directory.
+  std::string directory_as_typed;
 
   // Set by FindNewestMatch.
   std::string source_dir;
@@ -88,10 +92,9 @@ struct Run {
   // Set by CheckDestination: under -r the purge's matches.
   PurgeList purge_list;
   // Set by VetCopy: what the command processor is handed, the command
-  // processor, and whether the target goes aside while it copies.
+  // processor, and where the target goes aside.
   PreparedCommand prepared;
   ProcessorFacts processor;
-  bool set_aside_target = false;
   SetAside set_aside;
 
   // The large records last, so that TOVREL.COM reaches the fields above
