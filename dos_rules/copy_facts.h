@@ -90,8 +90,6 @@ struct ProcessorFacts {
     kCannotStart,  // a program this machine cannot start
   };
   State state = State::kNotFound;
-  std::string name;     // as the lines show it
-  std::string program;  // as the host starts it, in the host's own text
   // False for one the user named (COMSPEC) by a path that is not full in
   // the host's terms; the host then looks no further, and `state` says
   // nothing.
@@ -104,6 +102,9 @@ struct ProcessorFacts {
   // The bundled tovrel-cmd is such a one; the copy of any other is looked
   // at afterwards.
   bool checks_own_copy = false;
+  // After the flags, which share a word with `state`.
+  std::string name;     // as the lines show it
+  std::string program;  // as the host starts it, in the host's own text
 };
 
 }  // namespace tovrel
