@@ -41,29 +41,11 @@ struct PathFacts {
   int64_t written_ns = 0;
   int64_t changed_ns = 0;
   int64_t seen_ns = 0;
+  // Whether some program holds it open for writing, where the host can
+  // tell.
+  enum class Writing : uint8_t { kCannotTell, kNo, kYes };
+  Writing writing = Writing::kCannotTell;
 };
-
-// The same file in the same state: nothing written, changed or put in its
-// place between two looks.
-inline bool SameState(const PathFacts& a, const PathFacts& b) {
-  return a.kind == b.kind && a.size == b.size && a.device == b.device &&
-         a.inode == b.inode && a.written_ns == b.written_ns &&
-         a.changed_ns == b.changed_ns;
-}
-
-// A DOS stamp counts in steps of two seconds. A file last written less than
-// a step ago may be written again within the step that its copy is stamped
-// with, and a later, complete version could not be told from the copy.
-constexpr int64_t kDosStepNs = 2000000000;
-
-// How long the file's last write is too recent for by that measure; 0 when
-// it is not, or the host cannot tell. A stamp further ahead of the clock
-// than a step is no write in progress that waiting would see end.
-inline int64_t TooRecentBy(const PathFacts& f) {
-  if (f.seen_ns == 0) return 0;
-  int64_t age = f.seen_ns - f.written_ns;
-  return age >= kDosStepNs || age < -kDosStepNs ? 0 : kDosStepNs - age;
-}
 
 struct DriveFacts {
   bool known = false;  // false: the drive cannot tell its room

@@ -7,11 +7,13 @@
 //   3. the target, the file the copy makes or replaces;
 //   4. the source, as the copy names it;
 //   5. the command processor: found, a program, one this machine starts;
-//   6. a source still being written is waited for a short while;
+//   6. a source still being written is waited for a short while, and
+//      refused if it is still open for writing or changing then;
 //   7. the room: the file size limit, then the drive's free space with what
 //      the run surely frees first.
 #include "dos_rules/refusal.h"
 #include "dos_rules/room.h"
+#include "dos_rules/settle.h"
 #include "driver/run.h"
 
 namespace tovrel {
@@ -104,13 +106,12 @@ Refusal ProcessorRefusal(ProcessorFacts::State state) {
   return Refusal::kNone;
 }
 
-// Waits while the source's last write is too recent, for as long as it
-// keeps changing, up to a bound; false if it never settles.
+// Waits while the source may still be written (dos_rules/settle.h), up to
+// a bound; false if it does not settle.
 bool Settle(DosServices* dos, std::string_view source, PathFacts* facts) {
+  SettleWatch watch(*facts);
   int64_t waited = 0;
-  while (int64_t wait = TooRecentBy(*facts)) {
-    // A little over, so that the next look finds the step passed.
-    wait += 50000000;
+  while (int64_t wait = watch.NextWait(*facts)) {
     if (waited + wait > kSettleLimitNs) return false;
     dos->Pause(wait);
     waited += wait;

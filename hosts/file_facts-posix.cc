@@ -51,9 +51,7 @@ bool Unchanged(const HostFileState& before, const HostFileState& after) {
   return before.exists && after.exists && a.st_dev == b.st_dev &&
          a.st_ino == b.st_ino && a.st_size == b.st_size &&
          a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
-         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
-         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
 bool SameStamp(const HostFileState& a, const HostFileState& b) {

@@ -24,8 +24,9 @@ struct HostFileState {
 // The state of `path` now: a regular file, or nothing.
 HostFileState StateOf(const std::string& path);
 
-// The same file, and no write or change to it since: its identity, size,
-// and modification and change times to the nanosecond.
+// The same file, and no write to it since: its identity, size and
+// modification time to the nanosecond. A change time that moves alone (a
+// new link, a new mode, a backup's hard link) changes no byte.
 bool Unchanged(const HostFileState& before, const HostFileState& after);
 
 // One DOS stamp.

@@ -28,6 +28,7 @@
 #include "hosts/foreign_programs.h"
 #include "hosts/freed_room.h"
 #include "hosts/host_search-posix.h"
+#include "hosts/open_writers.h"
 #include "hosts/own_path.h"
 #include "hosts/program_header.h"
 #include "hosts/program_start-posix.h"
@@ -124,6 +125,8 @@ class PosixServices : public DosServices {
     if (is_source) source_ = host;
     FactsOf(st, facts);
     facts->allocated = freed;
+    if (facts->kind == PathFacts::Kind::kFile)
+      facts->writing = OpenForWriting(host.c_str());
     // The scan stats what it may not read.
     if (is_source) facts->readable = access(host.c_str(), R_OK) == 0;
   }

@@ -287,6 +287,7 @@ void FakeDosServices::Examine(std::string_view path, PathFacts* facts) {
   facts->links = file->links;
   facts->written_ns = file->written_ns;
   facts->seen_ns = clock_ns;
+  if (path == held_open) facts->writing = PathFacts::Writing::kYes;
 }
 
 void FakeDosServices::Room(std::string_view, DriveFacts* facts) {

@@ -58,6 +58,8 @@ class FakeDosServices : public DosServices {
   std::string refusal;
   int status = 0;
   bool copy_arrives = true;
+  // A file that a writer holds open, as Examine tells it.
+  std::string held_open;
   bool current_directory_known = true;
   // What the vetting's questions are answered with.
   DriveFacts room;
