@@ -48,6 +48,7 @@ add_executable(tovrel
   ${dos_runtime_sources}
   command_tail/command_tail.cc
   dos_rules/command_line.cc
+  dos_rules/copy_check.cc
   dos_rules/dos_device.cc
   dos_rules/dos_name.cc
   dos_rules/dos_path.cc

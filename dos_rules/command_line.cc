@@ -1,7 +1,5 @@
 #include "dos_rules/command_line.h"
 
-#include "dos_rules/refusal.h"
-
 namespace tovrel {
 
 namespace {
@@ -45,19 +43,19 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
   return words;
 }
 
-bool PrepareCopyCommand(const CopyCommand& command, const QuoteRule& rule,
-                        std::string* handed, std::string* why) {
+Refusal PrepareCopyCommand(const CopyCommand& command, const QuoteRule& rule,
+                           std::string* handed, std::string_view* subject) {
   for (const std::string* path : {&command.source, &command.destination}) {
     if (!CanPass(*path, rule)) {
-      *why = RefusalLine(Refusal::kCannotBePassed, *path);
-      return false;
+      *subject = *path;
+      return Refusal::kCannotBePassed;
     }
   }
   handed->assign("copy ");
   AppendPath(command.source, rule, handed);
   *handed += ' ';
   AppendPath(command.destination, rule, handed);
-  return true;
+  return Refusal::kNone;
 }
 
 }  // namespace tovrel

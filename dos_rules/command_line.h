@@ -25,10 +25,10 @@ struct QuoteRule {
 };
 
 // The copy command as handed over: "copy", then the two paths quoted by
-// `rule`. When a path cannot be handed over, returns false with `why`
-// saying so; the command processor must not be started then.
-bool PrepareCopyCommand(const CopyCommand& command, const QuoteRule& rule,
-                        std::string* handed, std::string* why);
+// `rule`. When a path cannot be handed over, returns kCannotBePassed with
+// `subject` that path; the command processor must not be started then.
+Refusal PrepareCopyCommand(const CopyCommand& command, const QuoteRule& rule,
+                           std::string* handed, std::string_view* subject);
 
 }  // namespace tovrel
 

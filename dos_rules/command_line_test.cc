@@ -68,16 +68,17 @@ TEST(CommandLineTest, PrepareCopyCommand) {
     CopyCommand command;
     command.source = c.source;
     command.destination = c.destination;
-    std::string handed, why;
-    bool ok = PrepareCopyCommand(command, *c.rule, &handed, &why);
+    std::string handed;
+    std::string_view subject;
+    Refusal why = PrepareCopyCommand(command, *c.rule, &handed, &subject);
     if (c.handed == nullptr) {
-      EXPECT_FALSE(ok) << c.source;
-      EXPECT_NE(why.find("cannot be passed to the command processor"),
-                std::string::npos);
+      EXPECT_EQ(why, Refusal::kCannotBePassed) << c.source;
+      // The line names the path that cannot go.
+      EXPECT_TRUE(subject == c.source || subject == c.destination) << subject;
+      EXPECT_NE(subject.find_first_of("\"%\n"), subject.npos) << subject;
       continue;
     }
-    ASSERT_TRUE(ok) << c.source;
-    EXPECT_EQ(why, "");
+    ASSERT_EQ(why, Refusal::kNone) << c.source;
     EXPECT_EQ(handed, c.handed);
     // Read back, the words are the two paths unchanged.
     EXPECT_EQ(SplitCommandLine(handed),

@@ -1,18 +1,26 @@
 // Whether a copy happened, told from the source and the target before and
-// after it: a command processor may report success for a copy that it
-// could not make (a full disk, a read-only target), and a source may
-// change while it is copied. Nothing is opened or read.
-//
-// Each host keeps its own record of a file, as finely as it can tell it:
-// the rules read a record's `exists` and `size`, and ask Unchanged(before,
-// after) (the same file, the same version) and SameStamp(a, b) (one
-// last-write time), which the host defines beside its record's type.
+// after it, as Examine gives them: a command processor may report success
+// for a copy that it could not make (a full disk, a read-only target), and
+// a source may change while it is copied. Nothing is opened or read. The
+// driver asks (driver/purge_and_copy.cc), for every host alike.
 #ifndef TOVREL_DOS_RULES_COPY_CHECK_H_
 #define TOVREL_DOS_RULES_COPY_CHECK_H_
 
-#include <cstdint>
+#include "dos_rules/copy_facts.h"
 
 namespace tovrel {
+
+// One last-write time: to the host's finest where both looks have it (a
+// copy that keeps the source's time keeps it whole), else the DOS stamp.
+bool SameStamp(const PathFacts& a, const PathFacts& b);
+
+// A file there both times, and the same version: nothing written or put
+// in its place between the looks, by the finest facts the host gives (its
+// identity and last write to the nanosecond where it tells them, 0 on both
+// looks where it cannot). A change time that moves alone (a backup's hard
+// link, a new mode) changes no byte, and counts for nothing here. Within a
+// two-second step DOS tells a version by its size alone.
+bool Unchanged(const PathFacts& before, const PathFacts& after);
 
 // The copy is there when the source is the version it was as the copy
 // began, and the target has its size and either is new, changed, or
@@ -21,45 +29,16 @@ namespace tovrel {
 // leaves is missing, cut short, or the file as it was. A source that
 // changed while it was copied (a mailer still writing it) gives a copy of
 // no one version, whose stamp may already be the finished file's.
-template <typename State>
-bool CopyArrivedAt(const State& source, const State& source_after,
-                   const State& before, const State& after) {
-  if (!Unchanged(source, source_after) || !after.exists ||
-      after.size != source.size)
-    return false;
-  return !Unchanged(before, after) || SameStamp(after, source);
-}
+bool CopyArrivedAt(const PathFacts& source, const PathFacts& source_after,
+                   const PathFacts& before, const PathFacts& after);
 
 // What a failed copy left of the target, to be taken away: a file that the
 // copy changed and either left at another size than the source's, cut
 // short (a full disk), or made from a source that changed meanwhile. A
 // later run could keep either as current. A target that the copy did not
 // touch stays.
-template <typename State>
-bool LeftBehind(const State& source, const State& source_after,
-                const State& before, const State& after) {
-  return after.exists && !Unchanged(before, after) &&
-         (after.size != source.size || !Unchanged(source, source_after));
-}
-
-// A file as a DOS search gives it.
-struct FileState {
-  bool exists = false;
-  uint16_t date = 0;  // packed
-  uint16_t time = 0;
-  uint32_t size = 0;
-};
-
-inline bool SameStamp(const FileState& a, const FileState& b) {
-  return a.date == b.date && a.time == b.time;
-}
-
-// There before and after, with the same date, time and size: within a
-// two-second step DOS tells a version by its size alone.
-inline bool Unchanged(const FileState& before, const FileState& after) {
-  return before.exists && after.exists && SameStamp(before, after) &&
-         after.size == before.size;
-}
+bool LeftBehind(const PathFacts& source, const PathFacts& source_after,
+                const PathFacts& before, const PathFacts& after);
 
 }  // namespace tovrel
 

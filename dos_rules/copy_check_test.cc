@@ -5,6 +5,21 @@
 namespace tovrel {
 namespace {
 
+// A file as a DOS search tells it: a stamp and a size, no finer facts.
+struct FileState {
+  bool exists;
+  uint16_t date, time;
+  uint64_t size;
+  operator PathFacts() const {
+    PathFacts facts;
+    if (!exists) return facts;
+    facts.kind = PathFacts::Kind::kFile;
+    facts.stamp = {date, time};
+    facts.size = size;
+    return facts;
+  }
+};
+
 TEST(CopyCheckTest, Cases) {
   // Packed dates: 2024-01-08 and 2024-01-01; 1980-01-01; a day in 2099.
   const uint16_t k0108 = (44 << 9) | (1 << 5) | 8, k0101 = (44 << 9) | 33;
@@ -93,6 +108,45 @@ TEST(CopyCheckTest, SourceChangedDuringTheCopy) {
               c.left_behind)
         << c.name;
   }
+}
+
+// Where the host tells a file's identity and its times to the nanosecond,
+// they tell versions apart that a DOS stamp and size cannot.
+TEST(CopyCheckTest, FinerFacts) {
+  PathFacts source;
+  source.kind = PathFacts::Kind::kFile;
+  source.stamp = {(44 << 9) | (1 << 5) | 8, 0x5000};
+  source.size = 3;
+  source.device = 1;
+  source.inode = 10;
+  source.written_ns = 1704700800123456789;
+  source.changed_ns = source.written_ns;
+  PathFacts old = source;  // the target: the same stamp and size
+  old.inode = 20;
+  old.written_ns = source.written_ns - 1000;
+  PathFacts relinked = old, replaced = old, other_time = old;
+  relinked.changed_ns += 5;  // only its change time moved: a new link
+  replaced.inode = 21;       // a new file put in its place
+  other_time.written_ns = source.written_ns - 2000;
+  EXPECT_TRUE(CopyArrivedAt(source, source, old, replaced));
+  // No byte of it changed: not the copy, and nothing to take away.
+  EXPECT_FALSE(CopyArrivedAt(source, source, old, relinked));
+  EXPECT_FALSE(LeftBehind(source, source, old, relinked));
+  // A source linked meanwhile (a backup's hard link) is the same source.
+  PathFacts source_linked = source;
+  source_linked.changed_ns += 5;
+  source_linked.links = 2;
+  EXPECT_TRUE(CopyArrivedAt(source, source_linked, old, replaced));
+  EXPECT_FALSE(LeftBehind(source, source_linked, old, replaced));
+  // Left as it was: within one DOS step, its stamp is not the source's.
+  EXPECT_FALSE(CopyArrivedAt(source, source, old, old));
+  EXPECT_FALSE(SameStamp(old, source));
+  EXPECT_FALSE(SameStamp(other_time, old));
+  // A source rewritten at its size within its step changed all the same.
+  PathFacts source_after = source;
+  source_after.written_ns += 1;
+  EXPECT_FALSE(CopyArrivedAt(source, source_after, old, replaced));
+  EXPECT_TRUE(LeftBehind(source, source_after, old, replaced));
 }
 
 }  // namespace

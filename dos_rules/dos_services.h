@@ -1,6 +1,7 @@
 // The services that the driver takes from the host: the DOS directory
-// search, delete, current directory, the command processor and standard
-// output. Each host implements them in its own files.
+// search, delete, current directory, what is at a path, the command
+// processor and standard output. Each host implements them in its own
+// files (hosts/host_services-*.cc).
 #ifndef TOVREL_DOS_RULES_DOS_SERVICES_H_
 #define TOVREL_DOS_RULES_DOS_SERVICES_H_
 
@@ -11,6 +12,7 @@
 
 #include "dos_rules/copy_facts.h"
 #include "dos_rules/dos_name.h"
+#include "dos_rules/refusal.h"
 
 namespace tovrel {
 
@@ -31,6 +33,13 @@ struct FindRecord {
   uint16_t time = 0;
   uint16_t date = 0;
   char name[kMaxDosName + 1] = {};
+  // What the host's search already knows of the match, so that the driver
+  // need not look again: DOS's read-only attribute, and the identity that
+  // Examine gives (PathFacts::device and inode), 0 and 0 where the search
+  // does not know it.
+  bool read_only = false;
+  uint64_t device = 0;
+  uint64_t inode = 0;
 };
 
 // The copy of one run, formed once before anything is deleted: the command
@@ -47,11 +56,23 @@ struct CopyCommand {
   std::string purge_mask;
 };
 
+// The copy command as the host hands it to its command processor, in the
+// host's own text: made by PrepareCommandProcessor, held by the driver and
+// handed to RunCommandProcessor.
+struct PreparedCommand {
+  std::string line;
+};
+
 // How a search began: a match, none (the directory may be missing too),
 // or a directory that exists but may not be listed, which says nothing of
 // what it holds.
 enum class Found { kMatch, kNone, kDenied };
 
+// Every call answers from its own arguments and from the host's world as
+// it is then: none relies on an earlier call, and the host keeps no state
+// between calls but a live search's, in its record. Which file to delete,
+// what to refuse, whether a copy arrived is the driver's to decide, from
+// what these calls tell.
 class DosServices {
  public:
   virtual ~DosServices() = default;
@@ -63,6 +84,11 @@ class DosServices {
                           FindRecord* record) = 0;
   virtual bool FindNext(FindRecord* record) = 0;
 
+  // Removes the file at `path`, a link as the link itself, as DOS's delete
+  // does: false when nothing went (a read-only file, a directory, nothing
+  // there). Keeps nothing back of its own accord: what the run keeps is the
+  // driver's to say. A path the live search of a record just handed out
+  // may go through that search (where it found it).
   virtual bool Delete(std::string_view path) = 0;
 
   // The current directory of `drive` ('A' to 'Z', or 0 for the current
@@ -70,32 +96,32 @@ class DosServices {
   // tell.
   virtual bool CurrentDirectory(char drive, std::string* out) = 0;
 
-  // The questions that the vetting of a copy asks before anything is
-  // deleted (driver/vet_copy.cc decides on the answers). What is at a path
-  // the copy names, as the host would hand it on; the host keeps what it
-  // needs of the source's, the destination's and the target's answers for
-  // the calls below.
+  // What is at `path` now, as the host would hand the path on: the one
+  // record of a file, for the vetting, the purge and the copy's check.
   virtual void Examine(std::string_view path, PathFacts* facts) = 0;
-  // The room on the drive that holds `path`'s directory.
+  // The room on the drive that holds the directory `path` names its last
+  // part in (the target's: the destination's drive).
   virtual void Room(std::string_view path, DriveFacts* facts) = 0;
-  // The command processor, found as the host finds it.
+  // The command processor, found as the host finds it. The host tells
+  // whether a name the user gave is a full path; the driver refuses one
+  // that is not.
   virtual void FindCommandProcessor(ProcessorFacts* facts) = 0;
   // Waits, while a source settles.
   virtual void Pause(int64_t nanoseconds) = 0;
 
-  // Builds what the command processor is handed. False when the command
-  // cannot be handed over as it stands (a name no quoting carries, a tail
-  // too long), with `why` holding the line to show.
-  virtual bool PrepareCommandProcessor(const CopyCommand& command,
-                                       std::string* why) = 0;
-  // Runs the prepared command and waits: its status, 0 for success, -1 when
-  // the command processor could not be started.
-  virtual int RunCommandProcessor() = 0;
-  // After a status of 0: whether the copy is there. A command processor
-  // may report success for a copy that it could not make. `target` names
-  // the file looked at as the run shows paths (the destination itself where
-  // that is the file the copy replaces), valid until the next call.
-  virtual bool CopyArrived(std::string_view* target) = 0;
+  // Builds what the command processor is handed. Refusal::kNone, or why
+  // the command cannot be handed over as it stands (a name no quoting
+  // carries, a tail too long) with `subject` the text the line names
+  // (within `command`); the driver shows the line.
+  virtual Refusal PrepareCommandProcessor(const CopyCommand& command,
+                                          PreparedCommand* prepared,
+                                          std::string_view* subject) = 0;
+  // Starts `processor` (as FindCommandProcessor found it, kReady) on the
+  // prepared command and waits: its status, 0 for success, -1 when it
+  // could not be started. A command processor may report success for a
+  // copy that it could not make: the driver looks (copy_check.h).
+  virtual int RunCommandProcessor(const ProcessorFacts& processor,
+                                  const PreparedCommand& prepared) = 0;
 
   virtual void Print(std::string_view text) = 0;
   virtual void Flush() = 0;

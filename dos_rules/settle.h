@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "dos_rules/copy_check.h"
 #include "dos_rules/copy_facts.h"
 
 namespace tovrel {
@@ -18,14 +19,6 @@ constexpr int64_t kDosStepNs = 2000000000;
 constexpr int64_t kWriterPollNs = 250000000;
 // A little over each wait, so that the next look finds the step passed.
 constexpr int64_t kSettleMarginNs = 50000000;
-
-// The same content: the same file (where the host can tell), the same size
-// and last write. A change time that moves alone (a new link, a new mode)
-// changes no byte.
-inline bool SameContent(const PathFacts& a, const PathFacts& b) {
-  return a.kind == b.kind && a.size == b.size && a.device == b.device &&
-         a.inode == b.inode && a.written_ns == b.written_ns;
-}
 
 // The looks at one source while it settles.
 class SettleWatch {
@@ -40,7 +33,9 @@ class SettleWatch {
   // the clock, which no wait would see age, and a change time that moves
   // alone. A host that reads no clock (DOS) says nothing to wait for.
   int64_t NextWait(const PathFacts& now) {
-    if (!SameContent(since_, now)) since_ = now;
+    // A change of content (copy_check.h): a change time that moves alone
+    // is none.
+    if (!Unchanged(since_, now)) since_ = now;
     if (now.seen_ns == 0) return 0;
     if (now.writing == PathFacts::Writing::kYes) return kWriterPollNs;
     int64_t touched =

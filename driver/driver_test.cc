@@ -44,9 +44,11 @@ struct Case {
   std::vector<std::string> log;
   std::vector<std::string> after = {};  // every file, when not empty
   // The machine: refusals and answers.
-  std::string refusal = "";
+  Refusal refusal = Refusal::kNone;
   int status = 0;
   bool copy_arrives = true;
+  bool cut_short = false;  // the source 1,000 bytes, the copy half of it
+  bool checks_own_copy = false;
   std::vector<const char*> dirs = {"D:\\NODE", "D:\\OUT"};
   std::vector<const char*> denied = {};
   std::vector<const char*> protect = {};
@@ -78,7 +80,7 @@ const Case kCases[] = {
      .errorlevel = 0,
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
              Prepare(kCopy282, kNode282), Find(kNodeMask),
-             Delete("D:\\NODE\\NODELIST.275"), "Run", "CopyArrived"},
+             Delete("D:\\NODE\\NODELIST.275"), "Run"},
      .after = {"D:\\MAIL\\IN\\NODELIST.275", kSrc282, "D:\\NODE\\README",
                kNode282}},
     {.name = "-r in capitals purges",
@@ -89,7 +91,7 @@ const Case kCases[] = {
      .errorlevel = 0,
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
              Prepare(kCopy282, kNode282), Find(kNodeMask),
-             Delete("D:\\NODE\\NODELIST.275"), "Run", "CopyArrived"}},
+             Delete("D:\\NODE\\NODELIST.275"), "Run"}},
     {.name = "-r with a fourth argument behind it does not purge",
      .files = {k282, kNode275},
      .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r", "x"},
@@ -97,7 +99,7 @@ const Case kCases[] = {
                Calling(kCopy282),
      .errorlevel = 0,
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
-             Prepare(kCopy282, kNode282), "Run", "CopyArrived"}},
+             Prepare(kCopy282, kNode282), "Run"}},
     {.name = "a third argument other than -r does not purge",
      .files = {k282, kNode275},
      .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-rr"},
@@ -105,7 +107,7 @@ const Case kCases[] = {
                Calling(kCopy282),
      .errorlevel = 0,
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
-             Prepare(kCopy282, kNode282), "Run", "CopyArrived"}},
+             Prepare(kCopy282, kNode282), "Run"}},
 
     // The newest match.
     {.name = "no match",
@@ -126,7 +128,7 @@ const Case kCases[] = {
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find("D:\\NODE\\NODELIST.275"),
              Prepare("copy D:\\MAIL\\IN\\NODELIST.275 D:\\NODE",
                      "D:\\NODE\\NODELIST.275"),
-             "Run", "CopyArrived"}},
+             "Run"}},
     {.name = "the last day of a year is older than the first of the next",
      .files = {{"D:\\IN\\A.1", DosStamp(2000, 1, 1, 0)},
                {"D:\\IN\\A.2", DosStamp(1999, 12, 31, 23, 59, 58)}},
@@ -135,8 +137,7 @@ const Case kCases[] = {
                Calling("copy D:\\IN\\A.1 D:\\OUT"),
      .errorlevel = 0,
      .log = {Find("D:\\IN\\A.*"), Find("D:\\OUT\\A.1"),
-             Prepare("copy D:\\IN\\A.1 D:\\OUT", "D:\\OUT\\A.1"), "Run",
-             "CopyArrived"}},
+             Prepare("copy D:\\IN\\A.1 D:\\OUT", "D:\\OUT\\A.1"), "Run"}},
     {.name = "mask without a separator takes the current directory",
      .files = {k275, k282},
      .args = {"nodelist.*", "d:\\node"},
@@ -144,7 +145,7 @@ const Case kCases[] = {
                Calling(kCopy282),
      .errorlevel = 0,
      .log = {"CurrentDirectory", Find("NODELIST.*"), Find(kNode282),
-             Prepare(kCopy282, kNode282), "Run", "CopyArrived"},
+             Prepare(kCopy282, kNode282), "Run"},
      .cwd = {"D:\\MAIL\\IN"}},
     {.name = "mask with a drive takes that drive's current directory",
      .files = {k275, k282, {"D:\\NODE\\X", DosStamp(2024, 1, 1)}},
@@ -153,7 +154,7 @@ const Case kCases[] = {
                Calling(kCopy282),
      .errorlevel = 0,
      .log = {"CurrentDirectory D", Find("D:NODELIST.*"), Find(kNode282),
-             Prepare(kCopy282, kNode282), "Run", "CopyArrived"},
+             Prepare(kCopy282, kNode282), "Run"},
      .cwd = {"D:\\MAIL\\IN", "C:\\"}},
     {.name = "mask in the root's current directory: one backslash",
      .files = {{"D:\\A.1", DosStamp(2024, 1, 1)}},
@@ -162,8 +163,7 @@ const Case kCases[] = {
                Calling("copy D:\\A.1 D:\\OUT"),
      .errorlevel = 0,
      .log = {"CurrentDirectory", Find("A.*"), Find("D:\\OUT\\A.1"),
-             Prepare("copy D:\\A.1 D:\\OUT", "D:\\OUT\\A.1"), "Run",
-             "CopyArrived"},
+             Prepare("copy D:\\A.1 D:\\OUT", "D:\\OUT\\A.1"), "Run"},
      .cwd = {"D:\\"}},
     {.name = "current directory unknown: an empty source directory",
      .files = {{"C:\\A.1", DosStamp(2024, 1, 1)}},
@@ -172,8 +172,7 @@ const Case kCases[] = {
                Calling("copy \\A.1 D:\\OUT"),
      .errorlevel = 0,
      .log = {"CurrentDirectory", Find("A.*"), Find("D:\\OUT\\A.1"),
-             Prepare("copy \\A.1 D:\\OUT", "D:\\OUT\\A.1"), "Run",
-             "CopyArrived"},
+             Prepare("copy \\A.1 D:\\OUT", "D:\\OUT\\A.1"), "Run"},
      .current_directory_known = false},
     {.name = "mask whose only separator comes first",
      .files = {{"C:\\A.1", DosStamp(2024, 1, 1)}},
@@ -182,8 +181,7 @@ const Case kCases[] = {
                Calling("copy \\A.1 D:\\OUT"),
      .errorlevel = 0,
      .log = {Find("\\A.*"), Find("D:\\OUT\\A.1"),
-             Prepare("copy \\A.1 D:\\OUT", "D:\\OUT\\A.1"), "Run",
-             "CopyArrived"}},
+             Prepare("copy \\A.1 D:\\OUT", "D:\\OUT\\A.1"), "Run"}},
     {.name = "forward slashes separate in the mask",
      .files = {k275, k282},
      .args = {"d:/mail/in/nodelist.*", "d:\\node"},
@@ -192,8 +190,8 @@ const Case kCases[] = {
                Calling("copy D:/MAIL/IN\\NODELIST.282 D:\\NODE"),
      .errorlevel = 0,
      .log = {Find("D:/MAIL/IN/NODELIST.*"), Find(kNode282),
-             Prepare("copy D:/MAIL/IN\\NODELIST.282 D:\\NODE", kNode282), "Run",
-             "CopyArrived"}},
+             Prepare("copy D:/MAIL/IN\\NODELIST.282 D:\\NODE", kNode282),
+             "Run"}},
 
     // The destination check.
     {.name = "equally new in the destination: nothing deleted",
@@ -222,7 +220,7 @@ const Case kCases[] = {
      .errorlevel = 0,
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
              Prepare(kCopy282, kNode282), Find(kNodeMask), Delete(kNode282),
-             Delete("D:\\NODE\\NODELIST.275"), "Run", "CopyArrived"},
+             Delete("D:\\NODE\\NODELIST.275"), "Run"},
      .after = {kSrc282, kNode282}},
     {.name = "destination that cannot be listed: nothing deleted",
      .files = {k282, kNode275},
@@ -243,8 +241,7 @@ const Case kCases[] = {
              Find("D:\\NODELIST.*"),
              Prepare("copy D:\\MAIL\\IN\\NODELIST.282 D:\\",
                      "D:\\NODELIST.282"),
-             Find("D:\\NODELIST.*"), Delete("D:\\NODELIST.1"), "Run",
-             "CopyArrived"}},
+             Find("D:\\NODELIST.*"), Delete("D:\\NODELIST.1"), "Run"}},
     {.name = "drive alone names its current directory throughout",
      .files = {k282,
                {"D:\\NODE\\NODELIST.1", DosStamp(2024, 1, 1)},
@@ -257,8 +254,7 @@ const Case kCases[] = {
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find("D:NODELIST.282"),
              Find("D:NODELIST.*"),
              Prepare("copy D:\\MAIL\\IN\\NODELIST.282 D:", "D:NODELIST.282"),
-             Find("D:NODELIST.*"), Delete("D:NODELIST.1"), "Run",
-             "CopyArrived"},
+             Find("D:NODELIST.*"), Delete("D:NODELIST.1"), "Run"},
      .after = {"D:\\NODELIST.2", kSrc282, "D:\\NODE\\NODELIST.282"},
      .cwd = {"D:\\NODE", "C:\\"}},
     {.name = "only one trailing backslash goes",
@@ -270,7 +266,7 @@ const Case kCases[] = {
      .errorlevel = 0,
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
              Prepare("copy D:\\MAIL\\IN\\NODELIST.282 D:\\NODE\\", kNode282),
-             "Run", "CopyArrived"}},
+             "Run"}},
 
     // The purge, and the copy handed over.
     {.name = "purge deletes in the search's order, and reports each",
@@ -288,19 +284,19 @@ const Case kCases[] = {
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
              Prepare(kCopy282, kNode282), Find(kNodeMask),
              Delete("D:\\NODE\\NODELIST.9"), Delete("D:\\NODE\\NODELIST.1"),
-             Delete("D:\\NODE\\NODELIST.5"), "Run", "CopyArrived"},
+             Delete("D:\\NODE\\NODELIST.5"), "Run"},
      .after = {kSrc282, "D:\\NODE\\NODELIST.1", "D:\\NODE\\README", kNode282},
      .protect = {"D:\\NODE\\NODELIST.1"}},
     {.name = "refused copy deletes nothing and is not run",
      .files = {k282, kNode275},
      .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
      .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
-               Calling(kCopy282) + "\nrefused for a reason" + kCouldNotLoad,
+               Calling(kCopy282) + refused::TooLong(),
      .errorlevel = 4,
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
              Prepare(kCopy282, kNode282)},
      .after = {kSrc282, "D:\\NODE\\NODELIST.275"},
-     .refusal = "\nrefused for a reason"},
+     .refusal = Refusal::kTooLong},
     {.name = "status other than 0 after the purge",
      .files = {k282, kNode275},
      .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
@@ -331,9 +327,45 @@ const Case kCases[] = {
      .errorlevel = 4,
      .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282), Find(kNodeMask),
              Prepare(kCopy282, kNode282), Find(kNodeMask),
-             Delete("D:\\NODE\\NODELIST.275"), "Run", "CopyArrived"},
+             Delete("D:\\NODE\\NODELIST.275"), "Run"},
      .after = {kSrc282},
      .copy_arrives = false},
+    // What a failed copy left goes, whatever the status said, so that no
+    // later run keeps it for current.
+    {.name = "copy cut short with a status other than 0 is dropped",
+     .files = {k282},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               Calling(kCopy282) + kCouldNotLoad,
+     .errorlevel = 4,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282), "Run", Delete(kNode282)},
+     .after = {kSrc282},
+     .status = 1,
+     .cut_short = true},
+    {.name = "copy cut short with status 0 is not copied and dropped",
+     .files = {k282},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               Calling(kCopy282) + refused::NotCopied(kNode282),
+     .errorlevel = 4,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282), "Run", Delete(kNode282)},
+     .after = {kSrc282},
+     .cut_short = true},
+    // A command processor that checks its own copy is taken at its word:
+    // its copy is not looked at, and nothing is dropped.
+    {.name = "status 0 of a command processor that checks its own copy",
+     .files = {k282},
+     .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+     .screen = Scan("D:\\MAIL\\IN", "NODELIST.*") + Check("D:\\NODE", kSrc282) +
+               Calling(kCopy282),
+     .errorlevel = 0,
+     .log = {Find("D:\\MAIL\\IN\\NODELIST.*"), Find(kNode282),
+             Prepare(kCopy282, kNode282), "Run"},
+     .after = {kSrc282, kNode282},
+     .cut_short = true,
+     .checks_own_copy = true},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -351,6 +383,9 @@ TEST_P(DriverTest, Run) {
   dos.refusal = c.refusal;
   dos.status = c.status;
   dos.copy_arrives = c.copy_arrives;
+  dos.cut_short = c.cut_short;
+  dos.processor.checks_own_copy = c.checks_own_copy;
+  if (c.cut_short) dos.SetSize(kSrc282, 1000, 1000);
   dos.current_directory_known = c.current_directory_known;
 
   std::vector<const char*> argv = {"TOVREL"};
@@ -386,6 +421,26 @@ TEST(DestinationCheckTest, StopsAtTheFirstMatchAsNew) {
                           nullptr};
     EXPECT_EQ(RunTovrel(3, argv, &dos), as_new ? 2 : 0);
     EXPECT_EQ(dos.FindNexts(kNode282), as_new ? 0 : 1) << as_new;
+  }
+}
+
+// The purge keeps the file that the copy reads, by another name or a link
+// to it, where the host tells identities: from what Examine says, since
+// the search does not say it here.
+TEST(PurgeTest, KeepsTheFileTheCopyReads) {
+  for (bool same : {true, false}) {
+    FakeDosServices dos;
+    dos.AddFile(k282.path, k282.stamp);
+    dos.AddFile("D:\\NODE\\NODELIST.999", k275.stamp);
+    dos.SetIdentity(k282.path, 7, 99);
+    dos.SetIdentity("D:\\NODE\\NODELIST.999", 7, same ? 99 : 98);
+    const char* argv[] = {"TOVREL", "d:\\mail\\in\\nodelist.*", "d:\\node",
+                          "-r", nullptr};
+    EXPECT_EQ(RunTovrel(4, argv, &dos), 0);
+    std::string line = same ? "\nCouldn't delete D:\\NODE\\NODELIST.999"
+                            : Deleted("D:\\NODE\\NODELIST.999");
+    EXPECT_NE(dos.screen().find(line), std::string::npos) << dos.screen();
+    EXPECT_EQ(dos.StampOf("D:\\NODE\\NODELIST.999").has_value(), same);
   }
 }
 

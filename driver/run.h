@@ -33,8 +33,11 @@ struct Run {
 
   // Set by CheckDestination: what is at the destination.
   PathFacts destination_facts;
-  // Set by VetCopy for a command processor it refuses, as the line names it.
-  std::string processor_name;
+  // Set by VetCopy: what the command processor is handed, the command
+  // processor, and the source as the vetting last saw it.
+  PreparedCommand prepared;
+  ProcessorFacts processor;
+  PathFacts source_facts;
 };
 
 // A stage returns the errorlevel that ends the run, or kGoOn.
@@ -45,9 +48,19 @@ int FormCopyCommand(Run* run);
 int CheckDestination(Run* run);
 int PurgeAndCopy(Run* run);
 
+// Waits while the source, whose facts are `facts`, may still be written;
+// false if it does not settle. `facts` ends as the last look found it.
+bool SettleSource(DosServices* dos, std::string_view source, PathFacts* facts);
+
 // Why the copy cannot happen, or empty when it can: asked before anything
 // is deleted.
 std::string VetCopy(Run* run);
+
+// Whether the purge may delete a match (in the destination) that DOS's
+// read-only attribute does not keep: not the file the copy reads, by
+// another name or a link to it, where the host tells identities.
+bool PurgeMayDelete(const Run& run, bool read_only, uint64_t device,
+                    uint64_t inode);
 
 }  // namespace tovrel
 

@@ -1,27 +1,15 @@
 // Whether the copy can happen, decided before anything is deleted, from
 // what the host tells of its world: one ladder for every host, so that the
-// same cause gives the same line everywhere. The rungs, in order (see
-// dos_rules/refusal.h):
-//   1. the command as handed over (quoting, the tail's length);
-//   2. the destination: there, reachable, a directory or a file;
-//   3. the target, the file the copy makes or replaces;
-//   4. the source, as the copy names it;
-//   5. the command processor: found, a program, one this machine starts;
-//   6. a source still being written is waited for a short while, and
-//      refused if it is still open for writing or changing then;
-//   7. the room: the file size limit, then the drive's free space with what
-//      the run surely frees first.
+// same cause gives the same line everywhere. The ladder, its rungs and the
+// reasons on each in the order they are asked, is written in
+// dos_rules/refusal.h; Vet below climbs it.
 #include "dos_rules/refusal.h"
 #include "dos_rules/room.h"
-#include "dos_rules/settle.h"
 #include "driver/run.h"
 
 namespace tovrel {
 
 namespace {
-
-// The longest wait for a source to settle, in all.
-constexpr int64_t kSettleLimitNs = 5000000000;
 
 Refusal PassageRefusal(const PathFacts& facts) {
   switch (facts.passage) {
@@ -90,14 +78,16 @@ Refusal SourceRefusal(const PathFacts& facts) {
   return Refusal::kNone;
 }
 
-Refusal ProcessorRefusal(ProcessorFacts::State state) {
-  switch (state) {
+Refusal ProcessorRefusal(const ProcessorFacts& facts) {
+  // A bare name would be looked for in the working directory, which may
+  // receive files from anywhere: a command processor the user names must
+  // be named by a full path, on every host.
+  if (!facts.full_path) return Refusal::kNotFullPath;
+  switch (facts.state) {
     case ProcessorFacts::State::kReady:
       break;
     case ProcessorFacts::State::kNotFound:
       return Refusal::kNoCommandProcessor;
-    case ProcessorFacts::State::kNotFullPath:
-      return Refusal::kNotFullPath;
     case ProcessorFacts::State::kNotAProgram:
       return Refusal::kNotAProgram;
     case ProcessorFacts::State::kCannotStart:
@@ -106,25 +96,11 @@ Refusal ProcessorRefusal(ProcessorFacts::State state) {
   return Refusal::kNone;
 }
 
-// Waits while the source may still be written (dos_rules/settle.h), up to
-// a bound; false if it does not settle.
-bool Settle(DosServices* dos, std::string_view source, PathFacts* facts) {
-  SettleWatch watch(*facts);
-  int64_t waited = 0;
-  while (int64_t wait = watch.NextWait(*facts)) {
-    if (waited + wait > kSettleLimitNs) return false;
-    dos->Pause(wait);
-    waited += wait;
-    dos->Examine(source, facts);
-    if (facts->kind != PathFacts::Kind::kFile) return false;
-  }
-  return true;
-}
-
 // Whether the copy fits, with what the run surely frees before it counted
 // as free: the target where the purge deletes it or the copy writes over it
-// in place, and the purge's other matches, each once. The purge's matches
-// are looked at only when the rest is not enough, one at a time.
+// in place, and the purge's other matches that it may delete, each once.
+// The purge's matches are looked at only when the rest is not enough, one
+// at a time.
 bool Fits(const Run& run, const PathFacts& source, const PathFacts& target,
           const DriveFacts& drive, bool in_place) {
   DosServices* dos = run.dos;
@@ -140,7 +116,8 @@ bool Fits(const Run& run, const PathFacts& source, const PathFacts& target,
        more && !room.Fits(); more = dos->FindNext(&find)) {
     if (DosEqualNoCase(find.name, run.newest_name)) continue;  // the target
     dos->Examine(JoinInDirectory(copy.destination, find.name), &match);
-    if (match.kind == PathFacts::Kind::kFile)
+    if (match.kind == PathFacts::Kind::kFile &&
+        PurgeMayDelete(run, match.read_only, match.device, match.inode))
       room.Frees(FreedByDeleting(match.allocated, match.links));
   }
   return room.Fits();
@@ -153,27 +130,25 @@ Refusal Vet(Run* run, std::string_view* subject) {
   *subject = copy.destination;
   Refusal why = DestinationRefusal(copy.destination, run->destination_facts);
   if (why != Refusal::kNone) return why;
-  // Looked at again where the destination is the target, so that the host
-  // keeps it as the target.
   PathFacts target;
   dos->Examine(copy.target, &target);
   *subject = copy.target;
   why = TargetRefusal(target);
   if (why != Refusal::kNone) return why;
-  PathFacts source;
+  PathFacts& source = run->source_facts;
   dos->Examine(copy.source, &source);
   *subject = copy.source;
   why = SourceRefusal(source);
   if (why != Refusal::kNone) return why;
-  ProcessorFacts processor;
-  dos->FindCommandProcessor(&processor);
-  why = ProcessorRefusal(processor.state);
+  const ProcessorFacts& processor = run->processor;
+  dos->FindCommandProcessor(&run->processor);
+  why = ProcessorRefusal(processor);
   if (why != Refusal::kNone) {
-    run->processor_name = std::move(processor.name);
-    *subject = run->processor_name;
+    *subject = processor.name;
     return why;
   }
-  if (!Settle(dos, copy.source, &source)) return Refusal::kStillBeingWritten;
+  if (!SettleSource(dos, copy.source, &source))
+    return Refusal::kStillBeingWritten;
   DriveFacts drive;
   dos->Room(copy.target, &drive);
   // The command processor inherits the limit, and would stop short.
@@ -188,10 +163,11 @@ Refusal Vet(Run* run, std::string_view* subject) {
 }  // namespace
 
 std::string VetCopy(Run* run) {
-  std::string why;
-  if (!run->dos->PrepareCommandProcessor(run->copy, &why)) return why;
   std::string_view subject;
-  return RefusalLine(Vet(run, &subject), subject);
+  Refusal why =
+      run->dos->PrepareCommandProcessor(run->copy, &run->prepared, &subject);
+  if (why == Refusal::kNone) why = Vet(run, &subject);
+  return RefusalLine(why, subject);
 }
 
 }  // namespace tovrel

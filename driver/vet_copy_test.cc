@@ -255,7 +255,8 @@ const Case kCases[] = {
     {"missing destination comes before the command processor",
      {"d:\\in\\x.*", "d:\\none", "-r"},
      [](FakeDosServices* dos) {
-       dos->processor = {ProcessorFacts::State::kNotFullPath, "CMD", true};
+       dos->processor.name = "CMD";
+       dos->processor.full_path = false;
      },
      Calling("copy D:\\IN\\X.5 D:\\NONE") +
          "\nThe directory D:\\NONE does not exist" + kCouldNotLoad,
@@ -295,7 +296,8 @@ const Case kCases[] = {
     {"command processor not named by a full path",
      {"d:\\in\\x.*", "d:\\out", "-r"},
      [](FakeDosServices* dos) {
-       dos->processor = {ProcessorFacts::State::kNotFullPath, "CMD", true};
+       dos->processor.name = "CMD";
+       dos->processor.full_path = false;
      },
      Refused(refused::NotFullPath("CMD")),
      4,
@@ -303,7 +305,8 @@ const Case kCases[] = {
     {"command processor not found",
      {"d:\\in\\x.*", "d:\\out", "-r"},
      [](FakeDosServices* dos) {
-       dos->processor = {ProcessorFacts::State::kNotFound, "", true};
+       dos->processor.state = ProcessorFacts::State::kNotFound;
+       dos->processor.name = "";
      },
      Refused(refused::NoCommandProcessor()),
      4,
@@ -311,7 +314,8 @@ const Case kCases[] = {
     {"command processor that is no program",
      {"d:\\in\\x.*", "d:\\out", "-r"},
      [](FakeDosServices* dos) {
-       dos->processor = {ProcessorFacts::State::kNotAProgram, "C:\\X", true};
+       dos->processor.state = ProcessorFacts::State::kNotAProgram;
+       dos->processor.name = "C:\\X";
      },
      Refused(refused::NotAProgram("C:\\X")),
      4,
@@ -319,7 +323,8 @@ const Case kCases[] = {
     {"command processor that cannot start, before the room",
      {"d:\\in\\x.*", "d:\\out", "-r"},
      [](FakeDosServices* dos) {
-       dos->processor = {ProcessorFacts::State::kCannotStart, "C:\\X", true};
+       dos->processor.state = ProcessorFacts::State::kCannotStart;
+       dos->processor.name = "C:\\X";
        SmallDrive(dos, 0);
        dos->SetSize(kSrc, 1, 1);
      },

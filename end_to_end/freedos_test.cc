@@ -52,8 +52,9 @@ class FreeDosRun {
   FreeDosRun() {
     // C: two cylinders of 255 heads, 15.7 MB; D: 1.5 MB, which a copy of
     // 1 MB from it to it cannot fit.
-    c_ = MakeFreeDosDisk(root_ / "c.img", kBootDiskSectors,
-                         {"OFF.COM", "SUBST.COM", "LOWMEM.COM", "GROW.COM"});
+    c_ = MakeFreeDosDisk(
+        root_ / "c.img", kBootDiskSectors,
+        {"OFF.COM", "SUBST.COM", "LOWMEM.COM", "GROW.COM", "CUT.COM"});
     d_ = MakeHardDisk(root_ / "d.img", 3024, "", "");
     FatTool({"mkfs.fat", "-C", root_ / "b.img", "1440"});
     b_ = {root_ / "b.img", 0};

@@ -1937,6 +1937,18 @@ std::vector<Scenario> Scenarios() {
        .gone = {"node/NODELIST.282"},
        .env = {{"COMSPEC", "C:\\GROW.COM"}},
        .hosts = kFreeDos},
+      // A copy that fails half-way with a status other than 0 (CUT.COM
+      // writes one byte of it): what it left goes, as on the other hosts,
+      // so that no later run keeps it for current.
+      {.name = "DOS copy cut short with an errorlevel is taken away",
+       .setup = {kNew282, Dir("node")},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"mail/in/NODELIST.282", "282"}},
+       .gone = {"node/NODELIST.282"},
+       .env = {{"COMSPEC", "C:\\CUT.COM"}},
+       .hosts = kFreeDos},
       {.name = "DOS COMSPEC naming a directory is refused, nothing deleted",
        .setup = {kNew282, {"node/NODELIST.275", "275"}, Dir("shell")},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},

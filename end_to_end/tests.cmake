@@ -102,6 +102,9 @@ add_test(NAME man.lint
 add_test(NAME man.diagnostics
   COMMAND end_to_end/diagnostics_test.pl ${CMAKE_SOURCE_DIR}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME man.diagnostics_plants
+  COMMAND end_to_end/diagnostics_plants_test.sh ${CMAKE_SOURCE_DIR}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME install.typical_run
   COMMAND ${CMAKE_SOURCE_DIR}/end_to_end/install_test.sh ${CMAKE_BINARY_DIR})
 # tools/release's refusal of a version that is not the same everywhere.
@@ -146,7 +149,7 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
     REQUIRED)
   set(dos_tools ${CMAKE_BINARY_DIR}/dos_tools)
   set(dos_tool_files)
-  foreach(tool OFF.COM SUBST.COM LOWMEM.COM GROW.COM TICKS.COM)
+  foreach(tool OFF.COM SUBST.COM LOWMEM.COM GROW.COM CUT.COM TICKS.COM)
     string(REGEX REPLACE "\\..*" "" source ${tool})
     string(TOLOWER ${source} source)
     add_custom_command(OUTPUT ${dos_tools}/${tool}

@@ -55,12 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // What is handed to the bundled command processor reads back as the two
   // paths themselves.
-  std::string handed, why;
+  std::string handed;
+  std::string_view subject;
   static constexpr QuoteRule kRule = {"\"", false, false};
   CopyCommand copy;
   copy.source = source;
   copy.destination = destination;
-  if (PrepareCopyCommand(copy, kRule, &handed, &why)) {
+  if (PrepareCopyCommand(copy, kRule, &handed, &subject) == Refusal::kNone) {
     std::vector<std::string> words = SplitCommandLine(handed);
     if (words.size() != 3 || words[1] != source || words[2] != destination)
       std::abort();

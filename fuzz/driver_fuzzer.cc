@@ -42,25 +42,32 @@ class Harness : public DosServices {
   void Room(std::string_view path, DriveFacts* facts) override {
     host_->Room(path, facts);
   }
-  // A command processor that is there, so that the rest is reached.
+  // A command processor that is there, so that the rest is reached, and
+  // whose status is taken as it stands: the copy is only pretended.
   void FindCommandProcessor(ProcessorFacts* facts) override {
-    *facts = {ProcessorFacts::State::kReady, "cmd", true};
+    *facts = {};
+    facts->state = ProcessorFacts::State::kReady;
+    facts->name = facts->program = "cmd";
+    facts->checks_own_copy = true;
   }
   void Pause(int64_t) override {}
   // Status -2 stands for a command that cannot be handed over.
-  bool PrepareCommandProcessor(const CopyCommand& command,
-                               std::string* why) override {
+  Refusal PrepareCommandProcessor(const CopyCommand& command,
+                                  PreparedCommand* prepared,
+                                  std::string_view* subject) override {
     if (command.text != "copy " + command.source + " " + command.destination)
       std::abort();
     prepared_ = status_ != -2;
-    if (!prepared_) *why = "\nrefused";
-    return prepared_;
+    prepared->line = command.text;
+    *subject = command.destination;
+    return prepared_ ? Refusal::kNone : Refusal::kCannotBePassed;
   }
-  int RunCommandProcessor() override {
-    if (!prepared_) std::abort();
+  int RunCommandProcessor(const ProcessorFacts& processor,
+                          const PreparedCommand& prepared) override {
+    if (!prepared_ || processor.program != "cmd" || prepared.line.empty())
+      std::abort();
     return status_;
   }
-  bool CopyArrived(std::string_view*) override { return true; }
 
   void Print(std::string_view text) override { out += text; }
   void Flush() override {}
@@ -115,7 +122,7 @@ void RunInMemory(const std::vector<const char*>& argv, size_t size) {
   const std::vector<std::string> before = dos.Files();
   int status = int(size % 4) - 2;  // -2 stands for a refused copy
   if (status == -2)
-    dos.refusal = "\nrefused";
+    dos.refusal = Refusal::kCannotBePassed;
   else
     dos.status = status;
   dos.copy_arrives = size / 4 % 2 == 0;
@@ -132,7 +139,7 @@ void RunInMemory(const std::vector<const char*>& argv, size_t size) {
   bool purge = argc == 4 && DosEqualNoCase(argv[3], "-r");
   bool vetted = false;
   for (const std::string& call : log) {
-    if (call.starts_with("Prepare ")) vetted = dos.refusal.empty();
+    if (call.starts_with("Prepare ")) vetted = dos.refusal == Refusal::kNone;
     if (call.starts_with("Delete ") && (!vetted || !purge)) std::abort();
   }
   if (errorlevel != 0 && errorlevel != 4 && dos.Files() != before) std::abort();
@@ -152,7 +159,7 @@ void RunInMemory(const std::vector<const char*>& argv, size_t size) {
     std::optional<PackedTime> source = dos.StampOf(copy->source);
     std::optional<PackedTime> target = dos.StampOf(copy->target);
     if (!source || !target || source->date != target->date ||
-        source->time != target->time || log.back() != "CopyArrived")
+        source->time != target->time || log.back() != "Run")
       std::abort();
   }
 }

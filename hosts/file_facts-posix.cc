@@ -36,28 +36,4 @@ void FactsOf(const struct stat& st, PathFacts* facts) {
     facts->seen_ns = Nanoseconds(now);
 }
 
-HostFileState StateOf(const std::string& path) {
-  HostFileState state;
-  if (path.empty() || stat(path.c_str(), &state.st) != 0 ||
-      !S_ISREG(state.st.st_mode))
-    return state;
-  state.exists = true;
-  state.size = state.st.st_size;
-  return state;
-}
-
-bool Unchanged(const HostFileState& before, const HostFileState& after) {
-  const struct stat &a = before.st, &b = after.st;
-  return before.exists && after.exists && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
-         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
-bool SameStamp(const HostFileState& a, const HostFileState& b) {
-  PackedTime pa = PackUtc(a.st.st_mtim.tv_sec);
-  PackedTime pb = PackUtc(b.st.st_mtim.tv_sec);
-  return pa.date == pb.date && pa.time == pb.time;
-}
-
 }  // namespace tovrel

@@ -167,7 +167,7 @@ int64_t Nanoseconds(const FILETIME& ft) {
 
 }  // namespace
 
-void HostFileFacts(const std::wstring& host, bool is_source, PathFacts* facts) {
+void HostFileFacts(const std::wstring& host, PathFacts* facts) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(host.c_str(), GetFileExInfoStandard, &data)) return;
   DWORD attributes = data.dwFileAttributes;
@@ -187,11 +187,15 @@ void HostFileFacts(const std::wstring& host, bool is_source, PathFacts* facts) {
   facts->seen_ns = Nanoseconds(now);
   constexpr DWORD kShareAll =
       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  HANDLE file = CreateFileW(
-      host.c_str(), is_source ? GENERIC_READ : FILE_READ_ATTRIBUTES, kShareAll,
-      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE file = CreateFileW(host.c_str(), GENERIC_READ, kShareAll, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    if (is_source) facts->readable = false;
+    facts->readable = false;
+    // What may be known without reading.
+    file = CreateFileW(host.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  }
+  if (file == INVALID_HANDLE_VALUE) {
     // Nothing said of its blocks or links: nothing counts as freed.
     facts->allocated = 0;
     facts->links = 2;

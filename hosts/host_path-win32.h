@@ -30,10 +30,11 @@ HostPathError ToHostPath(std::string_view path, std::wstring* wide);
 // read it otherwise than the search and the purge did, or not at all.
 PathFacts::Passage HostPassage(std::string_view path, std::wstring* host_path);
 
-// What is at `host`. A source must open for reading with every sharing
-// allowed: one that another program holds without sharing, or that this
-// user may not read, would fail the copy after the purge.
-void HostFileFacts(const std::wstring& host, bool is_source, PathFacts* facts);
+// What is at `host`. A file is readable when it opens for reading with
+// every sharing allowed: a source that another program holds without
+// sharing, or that this user may not read, would fail the copy after the
+// purge.
+void HostFileFacts(const std::wstring& host, PathFacts* facts);
 
 // An environment variable, false when it is unset or empty.
 bool GetEnvironment(const wchar_t* name, std::wstring* value);

@@ -74,9 +74,11 @@ bool PosixSearch::Next(FindRecord* record) {
     if (!NextListed(&st)) return false;
   }
   PackedTime stamp = stamped_ ? last_stamp_ : PackUtc(st.st_mtim.tv_sec);
-  last_mode_ = st.st_mode;
-  last_dev_ = st.st_dev;
-  last_ino_ = st.st_ino;
+  // What the stat of the match tells (a scan's list holds only stamps):
+  // no write bit at all is DOS's read-only attribute.
+  record->read_only = !stamped_ && (st.st_mode & 0222) == 0;
+  record->device = stamped_ ? 0 : uint64_t(st.st_dev);
+  record->inode = stamped_ ? 0 : uint64_t(st.st_ino);
   record->date = stamp.date;
   record->time = stamp.time;
   static_assert(sizeof record->name > kMaxDosName);
@@ -91,11 +93,7 @@ bool PosixSearch::HandedOut(std::string_view path) const {
   return has_last_ && !stamped_ && dir == dir_text_ && name == last_name_;
 }
 
-bool PosixSearch::DeleteHandedOut(const struct stat* keep) {
-  // No write bit at all is DOS's read-only attribute.
-  if (S_ISDIR(last_mode_) || (last_mode_ & 0222) == 0) return false;
-  if (keep != nullptr && keep->st_dev == last_dev_ && keep->st_ino == last_ino_)
-    return false;
+bool PosixSearch::DeleteHandedOut() {
   return unlinkat(fd_, last_name_.c_str(), 0) == 0;
 }
 

@@ -41,9 +41,8 @@ class PosixSearch : public SearchState {
   // directory as the mask typed it.
   bool HandedOut(std::string_view path) const;
 
-  // Deletes the match last handed out, as stat'ed then, unless it is the
-  // file `keep`.
-  bool DeleteHandedOut(const struct stat* keep);
+  // Deletes the match last handed out.
+  bool DeleteHandedOut();
 
  private:
   // Reads the directory for the matches of `pattern` (for a name without
@@ -102,9 +101,6 @@ class PosixSearch : public SearchState {
   bool has_last_ = false;
   std::string last_name_;
   PackedTime last_stamp_;
-  mode_t last_mode_ = 0;
-  dev_t last_dev_ = 0;
-  ino_t last_ino_ = 0;
 };
 
 }  // namespace tovrel

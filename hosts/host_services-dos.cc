@@ -4,7 +4,6 @@
 #include <string>
 
 #include "dos_rules/command_line.h"
-#include "dos_rules/copy_check.h"
 #include "dos_rules/dos_device.h"
 #include "dos_rules/dos_path.h"
 #include "dos_rules/dos_services.h"
@@ -42,14 +41,6 @@ constexpr uint16_t kHiddenOrSystem = 0x06;
 constexpr uint16_t kVolumeOrDirectory = 0x18;
 constexpr int kDirectories = 0x10;
 constexpr int kFindAll = 0x16;  // hidden, system and directories too
-
-FileState StateOf(const std::string& path) {
-  FindArea area = {};
-  FileState state;
-  if (dos::FindFirstFile(path.c_str(), 0, &area) != 0) return state;
-  state = {true, area.date, area.time, area.size};
-  return state;
-}
 
 class DosHostServices : public DosServices {
  public:
@@ -91,17 +82,17 @@ class DosHostServices : public DosServices {
     return true;
   }
 
-  bool PrepareCommandProcessor(const CopyCommand& command,
-                               std::string* why) override {
+  Refusal PrepareCommandProcessor(const CopyCommand& command,
+                                  PreparedCommand* prepared,
+                                  std::string_view* subject) override {
     // COMMAND.COM knows no quotes: a blank would split a path, and these
     // are redirection, concatenation or separators to it; FreeCOM expands
     // "%" even in a /C command. No DOS name holds any of them, nor "[",
     // "]" or a wildcard (DOSBox shows such host names as they are).
     static constexpr QuoteRule kRule = {"\" <>|+,;=%[]?*", true, false};
     std::string handed;
-    if (!PrepareCopyCommand(command, kRule, &handed, why)) return false;
-    source_ = command.source;
-    target_ = command.target;
+    Refusal why = PrepareCopyCommand(command, kRule, &handed, subject);
+    if (why != Refusal::kNone) return why;
     // "/" separates for the kernel but starts a switch for COMMAND.COM.
     for (char& c : handed)
       if (c == '/') c = '\\';
@@ -111,16 +102,14 @@ class DosHostServices : public DosServices {
     Int21(&r);
     char switch_char = (r.ax & 0xFF) == 0 ? static_cast<char>(r.dx) : '/';
     // EXEC takes the tail behind its length, closed by a carriage return.
-    tail_ = {'\0', switch_char, 'C', ' '};
-    tail_ += handed;
-    size_t size = tail_.size() - 1;
-    if (size > kMaxCommandTail) {
-      *why = RefusalLine(Refusal::kTooLong, {});
-      return false;
-    }
-    tail_[0] = static_cast<char>(size);
-    tail_ += '\r';
-    return true;
+    std::string& tail = prepared->line;
+    tail = {'\0', switch_char, 'C', ' '};
+    tail += handed;
+    size_t size = tail.size() - 1;
+    if (size > kMaxCommandTail) return Refusal::kTooLong;
+    tail[0] = static_cast<char>(size);
+    tail += '\r';
+    return Refusal::kNone;
   }
 
   // A file named like a device is the device. The kernel must find a
@@ -167,30 +156,17 @@ class DosHostServices : public DosServices {
   }
 
   void FindCommandProcessor(ProcessorFacts* facts) override {
-    facts->state = FindProgram();
-    facts->name = program_;
+    facts->state = FindProgram(&facts->program, &facts->full_path);
+    facts->name = facts->program;
   }
 
   void Pause(int64_t) override {}
 
-  int RunCommandProcessor() override {
-    // COMMAND.COM reports 0 for a copy that went wrong all the same: the
-    // target is looked at afterwards against what it was just before.
-    source_before_ = StateOf(source_);
-    target_before_ = StateOf(target_);
-    return dos::RunChild(program_.c_str(), tail_.c_str());
-  }
-
-  bool CopyArrived(std::string_view* target) override {
-    *target = target_;
-    FileState now = StateOf(target_);
-    FileState source_now = StateOf(source_);
-    if (CopyArrivedAt(source_before_, source_now, target_before_, now))
-      return true;
-    // DOSBox's COPY reports 0 for a copy that a full disk cut short.
-    if (LeftBehind(source_before_, source_now, target_before_, now))
-      Delete(target_);
-    return false;
+  // COMMAND.COM reports 0 for a copy that went wrong all the same: the
+  // driver looks at the target afterwards.
+  int RunCommandProcessor(const ProcessorFacts& processor,
+                          const PreparedCommand& prepared) override {
+    return dos::RunChild(processor.program.c_str(), prepared.line.c_str());
   }
 
   void Print(std::string_view text) override {
@@ -222,14 +198,16 @@ class DosHostServices : public DosServices {
 
   // COMSPEC, a full path; else COMMAND.COM along PATH. Never the working
   // directory, which may hold a program from anywhere.
-  ProcessorFacts::State FindProgram() {
+  ProcessorFacts::State FindProgram(std::string* found, bool* full_path) {
     using State = ProcessorFacts::State;
-    if (dos::GetEnvironment("COMSPEC", &program_) && !program_.empty()) {
-      if (!IsFullPath(program_)) return State::kNotFullPath;
+    std::string& program = *found;
+    if (dos::GetEnvironment("COMSPEC", &program) && !program.empty()) {
+      *full_path = IsFullPath(program);
       uint16_t attributes;
-      if (!IsProgram(program_))
-        return GetAttributes(program_, &attributes) ? State::kNotAProgram
-                                                    : State::kNotFound;
+      if (!*full_path) return State::kNotFound;
+      if (!IsProgram(program))
+        return GetAttributes(program, &attributes) ? State::kNotAProgram
+                                                   : State::kNotFound;
       return State::kReady;
     }
     std::string path;
@@ -241,19 +219,12 @@ class DosHostServices : public DosServices {
         std::string_view dir(path.data() + start, end - start);
         start = end + 1;
         if (!IsFullPath(dir)) continue;
-        program_ = JoinPath(dir, "COMMAND.COM");
-        if (IsProgram(program_)) return State::kReady;
+        program = JoinPath(dir, "COMMAND.COM");
+        if (IsProgram(program)) return State::kReady;
       }
     }
     return State::kNotFound;
   }
-
-  std::string program_;
-  std::string tail_;
-  std::string source_;
-  std::string target_;
-  FileState source_before_;
-  FileState target_before_;
 };
 
 }  // namespace

@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "dos_rules/command_line.h"
-#include "dos_rules/copy_check.h"
 #include "dos_rules/dos_path.h"
 #include "dos_rules/dos_services.h"
 #include "dos_rules/refusal.h"
-#include "hosts/file_facts-win32.h"
 #include "hosts/host_path-win32.h"
 #include "hosts/host_search-win32.h"
 #include "hosts/host_text-win32.h"
@@ -53,65 +51,35 @@ class WindowsServices : public DosServices {
   bool Delete(std::string_view path) override {
     std::wstring host_path;
     return ToHostPath(path, &host_path) == HostPathError::kNone &&
-           !IsSource(host_path) && ::DeleteFileW(host_path.c_str()) != 0;
-  }
-
-  // The source may be a link to a file that the purge matches (a symbolic
-  // link, or a hard link): deleting that file could leave nothing to copy.
-  bool IsSource(const std::wstring& path) {
-    if (!source_id_taken_) {
-      source_id_taken_ = true;
-      source_id_found_ = !source_.empty() && FileId(source_, &source_id_);
-    }
-    BY_HANDLE_FILE_INFORMATION id;
-    return source_id_found_ && FileId(path, &id) &&
-           id.dwVolumeSerialNumber == source_id_.dwVolumeSerialNumber &&
-           id.nFileIndexHigh == source_id_.nFileIndexHigh &&
-           id.nFileIndexLow == source_id_.nFileIndexLow;
-  }
-
-  static bool FileId(const std::wstring& path, BY_HANDLE_FILE_INFORMATION* id) {
-    // Attributes alone: no sharing mode of another program stands in the
-    // way.
-    HANDLE file =
-        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool known = GetFileInformationByHandle(file, id) != 0;
-    CloseHandle(file);
-    return known;
+           ::DeleteFileW(host_path.c_str()) != 0;
   }
 
   bool CurrentDirectory(char drive, std::string* out) override {
     return CurrentHostDirectory(drive, out);
   }
 
-  bool PrepareCommandProcessor(const CopyCommand& command,
-                               std::string* why) override {
+  Refusal PrepareCommandProcessor(const CopyCommand& command,
+                                  PreparedCommand* prepared,
+                                  std::string_view* subject) override {
     // cmd.exe takes & | < > ^ ( ) as syntax outside double quotes, and
     // none of them inside; "%" it expands even inside quotes, with no way
     // to escape it on a /c command line. Its copy reads "*" and "?" as
     // wildcards and "+" as a join of files, quoted or not. Such a name is
     // refused.
     static constexpr QuoteRule kRule = {"\"%*?+", true, true};
-    command_ = command;
-    shown_target_ = command.target;
-    source_.clear();
-    target_.clear();
-    full_target_.clear();
-    std::string handed;
-    if (!PrepareCopyCommand(command, kRule, &handed, why)) return false;
+    Refusal why = PrepareCopyCommand(command, kRule, &prepared->line, subject);
+    if (why != Refusal::kNone) return why;
     // cmd.exe's copy takes no empty destination.
+    std::wstring wide;
     if (command.destination.empty()) {
-      *why = RefusalLine(Refusal::kCannotBePassed, command.destination);
-      return false;
+      *subject = command.destination;
+      return Refusal::kCannotBePassed;
     }
-    if (!ToHostText(handed, &handed_)) {
-      *why = RefusalLine(Refusal::kCannotBePassed, command.text);
-      return false;
+    if (!ToHostText(prepared->line, &wide)) {
+      *subject = command.text;
+      return Refusal::kCannotBePassed;
     }
-    return true;
+    return Refusal::kNone;
   }
 
   void Examine(std::string_view path, PathFacts* facts) override {
@@ -124,28 +92,24 @@ class WindowsServices : public DosServices {
       facts->kind = PathFacts::Kind::kDevice;
       return;
     }
-    bool is_source = path == command_.source;
-    bool is_target = path == command_.target;
-    if (is_source) source_ = host;
-    std::wstring full;
     // cmd.exe's copy knows no path of MAX_PATH characters or more: it says
     // "File name is too long." and returns 0.
-    if ((is_source || is_target) &&
-        (!FullHostPath(host, &full) || full.size() >= MAX_PATH)) {
+    std::wstring full;
+    if (!FullHostPath(host, &full) || full.size() >= MAX_PATH) {
       facts->passage = PathFacts::Passage::kTooLong;
       return;
     }
-    if (is_target) {
-      target_ = host;
-      full_target_ = full;
-    }
-    HostFileFacts(host, is_source, facts);
+    HostFileFacts(host, facts);
   }
 
-  void Room(std::string_view, DriveFacts* facts) override {
+  void Room(std::string_view path, DriveFacts* facts) override {
     *facts = {};
     ULARGE_INTEGER free, total;
-    std::wstring dir = full_target_.substr(0, full_target_.rfind(L'\\') + 1);
+    std::wstring host, full;
+    if (ToHostPath(path, &host) != HostPathError::kNone ||
+        !FullHostPath(host, &full))
+      return;
+    std::wstring dir = full.substr(0, full.rfind(L'\\') + 1);
     // A drive that will not say, or says it holds nothing, has room.
     if (dir.empty() ||
         !GetDiskFreeSpaceExW(dir.c_str(), &free, &total, nullptr) ||
@@ -161,8 +125,12 @@ class WindowsServices : public DosServices {
   }
 
   void FindCommandProcessor(ProcessorFacts* facts) override {
-    facts->state = FindProgram();
-    facts->name = ToDosArgument(program_);
+    std::wstring program;
+    facts->state = FindProgram(&program, &facts->full_path);
+    facts->name = ToDosArgument(program);
+    // Started by the name it was found by, exactly.
+    if (!ToUtf8(program, &facts->program))
+      facts->state = ProcessorFacts::State::kNotFound;
     facts->writes_in_place = true;  // cmd.exe's copy
   }
 
@@ -170,46 +138,32 @@ class WindowsServices : public DosServices {
     Sleep(DWORD(nanoseconds / 1000000));
   }
 
-  int RunCommandProcessor() override {
+  int RunCommandProcessor(const ProcessorFacts& processor,
+                          const PreparedCommand& prepared) override {
+    std::wstring program, handed;
+    if (!FromUtf8(processor.program, &program) ||
+        !ToHostText(prepared.line, &handed))
+      return -1;
     // /D: no AutoRun commands from the registry before ours. /V:OFF: "!"
     // stays itself even where delayed expansion is on by default. /S: the
     // outer quotes go and the rest stays as it is.
-    line_ = L"\"" + program_ + L"\" /D /V:OFF /S /C \"" + handed_ + L"\"";
+    std::wstring line =
+        L"\"" + program + L"\" /D /V:OFF /S /C \"" + handed + L"\"";
     // copy must never stop to ask whether to overwrite.
     SetEnvironmentVariableW(L"COPYCMD", L"/Y");
-    // After the purge, which may have taken the target away.
-    source_before_ = StateOf(source_);
-    target_before_ = StateOf(target_);
-
     STARTUPINFOW startup;
     ZeroMemory(&startup, sizeof startup);
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process;
-    if (!CreateProcessW(program_.c_str(), line_.data(), nullptr, nullptr, TRUE,
-                        0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+                        nullptr, nullptr, &startup, &process))
       return -1;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = DWORD(-1);
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    if (code != 0) DropPartialCopy();
     return int(code);
-  }
-
-  // cmd.exe returns 0 for a copy that it could not make ("File name is too
-  // long.", a source that went away), and copies a source that a mailer is
-  // still writing as it finds it. The copy is there when the source is as
-  // it was when the copy began and the target is a file of its size that
-  // is new, has changed, or carries the source's stamp as cmd.exe gives
-  // it; an older one of the same size, left as it was, is not the copy.
-  bool CopyArrived(std::string_view* target) override {
-    *target = shown_target_;
-    if (CopyArrivedAt(source_before_, StateOf(source_), target_before_,
-                      StateOf(target_)))
-      return true;
-    DropPartialCopy();
-    return false;
   }
 
   void Print(std::string_view text) override {
@@ -219,40 +173,32 @@ class WindowsServices : public DosServices {
   void Flush() override { std::fflush(stdout); }
 
  private:
-  // A copy that fails on a full disk leaves the target cut short, under
-  // Wine with the source's stamp: a later run would find it as new as the
-  // source and keep it, as it would a copy of a source that changed
-  // meanwhile. What the failed copy wrote goes, as a failed CopyFile takes
-  // its own away on Windows; a target that it did not touch stays.
-  void DropPartialCopy() {
-    if (LeftBehind(source_before_, StateOf(source_), target_before_,
-                   StateOf(target_)))
-      DeleteFileW(target_.c_str());
-  }
-
   // COMSPEC, a full path to a Windows program, in the host's own form (cmd.exe
   // reads "/" in its own path as a switch); else cmd.exe from the system
   // directory. Never one found in the working directory.
-  ProcessorFacts::State FindProgram() {
+  static ProcessorFacts::State FindProgram(std::wstring* found,
+                                           bool* full_path) {
     using State = ProcessorFacts::State;
+    std::wstring& program = *found;
     std::wstring comspec;
-    if (GetEnvironment(L"COMSPEC", &program_)) {
-      if (!IsFullHostPath(program_)) return State::kNotFullPath;
-      if (!FullHostPath(program_, &comspec)) return State::kNotFound;
-      program_ = comspec;
+    if (GetEnvironment(L"COMSPEC", &program)) {
+      *full_path = IsFullHostPath(program);
+      if (!*full_path || !FullHostPath(program, &comspec))
+        return State::kNotFound;
+      program = comspec;
     } else {
       wchar_t system[MAX_PATH];
       UINT n = GetSystemDirectoryW(system, MAX_PATH);
       if (n == 0 || n >= MAX_PATH) return State::kNotFound;
-      program_ = std::wstring(system, n) + L"\\cmd.exe";
+      program = std::wstring(system, n) + L"\\cmd.exe";
     }
-    DWORD attributes = GetFileAttributesW(program_.c_str());
+    DWORD attributes = GetFileAttributesW(program.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return State::kNotFound;
     // A directory, a text file or a DOS program would be found wanting only
     // when started, after the purge.
     DWORD type;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-        !GetBinaryTypeW(program_.c_str(), &type) ||
+        !GetBinaryTypeW(program.c_str(), &type) ||
         (type != SCS_32BIT_BINARY && type != SCS_64BIT_BINARY))
       return State::kNotAProgram;
     // A 64-bit program on a 32-bit Windows.
@@ -262,19 +208,6 @@ class WindowsServices : public DosServices {
       return State::kCannotStart;
     return State::kReady;
   }
-
-  CopyCommand command_;
-  std::wstring program_;
-  std::wstring handed_;
-  std::wstring line_;
-  std::wstring source_;
-  bool source_id_taken_ = false, source_id_found_ = false;
-  BY_HANDLE_FILE_INFORMATION source_id_ = {};
-  std::wstring target_;
-  std::wstring full_target_;  // as GetFullPathNameW gives it
-  std::string shown_target_;  // the target as the run shows it
-  HostFileState source_before_;
-  HostFileState target_before_;
 };
 
 }  // namespace

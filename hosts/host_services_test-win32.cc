@@ -61,10 +61,13 @@ int main() {
   command.destination = std::string(1, drive) + ":";
   command.target = command.destination + "X.1";
   command.text = "copy " + command.source + " " + command.destination;
-  std::string why;
-  Expect(dos->PrepareCommandProcessor(command, &why),
-         "a copy into the drive alone");
-  if (!why.empty()) std::printf("refused:%s\n", why.c_str());
+  tovrel::PreparedCommand prepared;
+  std::string_view subject;
+  tovrel::Refusal why =
+      dos->PrepareCommandProcessor(command, &prepared, &subject);
+  Expect(why == tovrel::Refusal::kNone, "a copy into the drive alone");
+  if (why != tovrel::Refusal::kNone)
+    std::printf("refused:%s\n", tovrel::RefusalLine(why, subject).c_str());
 
   // A source that another handle holds without sharing is refused before
   // the purge, and taken once it is let go.
@@ -77,9 +80,10 @@ int main() {
   HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   Expect(held != INVALID_HANDLE_VALUE, "the source held");
-  why.clear();
   tovrel::PathFacts facts;
-  Expect(dos->PrepareCommandProcessor(command, &why), "a copy into OUT");
+  Expect(dos->PrepareCommandProcessor(command, &prepared, &subject) ==
+             tovrel::Refusal::kNone,
+         "a copy into OUT");
   dos->Examine(command.source, &facts);
   Expect(facts.kind == tovrel::PathFacts::Kind::kFile && !facts.readable,
          "a source held without sharing");

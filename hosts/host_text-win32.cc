@@ -52,6 +52,16 @@ bool ToHostText(std::string_view bytes, std::wstring* wide) {
          back == bytes;
 }
 
+bool ToUtf8(std::wstring_view wide, std::string* bytes) {
+  std::wstring back;
+  return Narrow(CP_UTF8, wide, bytes) && Widen(CP_UTF8, *bytes, &back) &&
+         back == wide;
+}
+
+bool FromUtf8(std::string_view bytes, std::wstring* wide) {
+  return Widen(CP_UTF8, bytes, wide);
+}
+
 std::string ToDosArgument(std::wstring_view wide) {
   std::string bytes;
   if (ToDosText(wide, &bytes)) return bytes;

@@ -14,6 +14,11 @@ namespace tovrel {
 bool ToDosText(std::wstring_view wide, std::string* bytes);
 bool ToHostText(std::string_view bytes, std::wstring* wide);
 
+// UTF-8, exact both ways: how a host name goes through the driver's
+// records unchanged where it needs not be shown.
+bool ToUtf8(std::wstring_view wide, std::string* bytes);
+bool FromUtf8(std::string_view bytes, std::wstring* wide);
+
 // An argument as the driver sees it: each character that has no exact form
 // becomes a double quote, which no file name holds and which is never
 // handed to the command processor, so the argument names nothing.

@@ -178,6 +178,13 @@ void FakeDosServices::RemoveFile(std::string_view path) {
   files.erase(files.begin() + (&file - files.data()));
 }
 
+void FakeDosServices::SetIdentity(std::string_view path, uint64_t device,
+                                  uint64_t inode) {
+  File& file = MustFind(path);
+  file.device = device;
+  file.inode = inode;
+}
+
 void FakeDosServices::SetWritten(std::string_view path, int64_t written_ns) {
   MustFind(path).written_ns = written_ns;
 }
@@ -286,6 +293,8 @@ void FakeDosServices::Examine(std::string_view path, PathFacts* facts) {
   facts->allocated = file->allocated;
   facts->links = file->links;
   facts->written_ns = file->written_ns;
+  facts->device = file->device;
+  facts->inode = file->inode;
   facts->seen_ns = clock_ns;
   if (path == held_open) facts->writing = PathFacts::Writing::kYes;
 }
@@ -309,23 +318,29 @@ void FakeDosServices::Pause(int64_t nanoseconds) {
   }
 }
 
-bool FakeDosServices::PrepareCommandProcessor(const CopyCommand& command,
-                                              std::string* why) {
+Refusal FakeDosServices::PrepareCommandProcessor(const CopyCommand& command,
+                                                 PreparedCommand* prepared,
+                                                 std::string_view* subject) {
   log_.push_back("Prepare " + command.text + ", target " + command.target);
   prepared_ = command;
-  ready_ = refusal.empty();
-  if (!ready_) *why = refusal;
-  return ready_;
+  prepared->line = "prepared: " + command.text;
+  *subject = command.destination;
+  return refusal;
 }
 
-int FakeDosServices::RunCommandProcessor() {
+int FakeDosServices::RunCommandProcessor(const ProcessorFacts& facts,
+                                         const PreparedCommand& prepared) {
   log_.push_back("Run");
-  if (!ready_) misuse_.push_back("run without a prepared command");
+  if (!prepared_ || refusal != Refusal::kNone ||
+      prepared.line != "prepared: " + prepared_->text)
+    misuse_.push_back("run without the command prepared");
+  if (facts.state != ProcessorFacts::State::kReady ||
+      facts.program != processor.program)
+    misuse_.push_back("run of a command processor not as found");
   if (flushed_ != screen_.size())
     misuse_.push_back("run with output not flushed");
-  last_status_ = status;
-  arrived_ = false;
-  if (!ready_ || status != 0 || !copy_arrives) return status;
+  if (!prepared_ || (!cut_short && (status != 0 || !copy_arrives)))
+    return status;
   // The copy as a command processor makes it: the source's stamp and size
   // on the target, in a directory that must be there.
   const File* source = FindFile(prepared_->source);
@@ -336,22 +351,14 @@ int FakeDosServices::RunCommandProcessor() {
   File copy = *source;
   copy.name = name;
   copy.protect = false;
+  if (cut_short) copy.size /= 2;
   if (File* target = FindFile(prepared_->target)) {
     copy.name = target->name;
     *target = copy;
   } else {
     dirs_[dir].files.push_back(copy);
   }
-  arrived_ = true;
   return status;
-}
-
-bool FakeDosServices::CopyArrived(std::string_view* target) {
-  log_.push_back("CopyArrived");
-  if (prepared_) *target = prepared_->target;
-  if (last_status_ != 0)
-    misuse_.push_back("arrival asked after a status other than 0");
-  return arrived_;
 }
 
 void FakeDosServices::Print(std::string_view text) { screen_ += text; }

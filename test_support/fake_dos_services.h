@@ -44,6 +44,9 @@ class FakeDosServices : public DosServices {
   void SetSize(std::string_view path, uint64_t size, uint64_t allocated,
                uint32_t links = 1);
   void SetAttributes(std::string_view path, bool hidden, bool read_only);
+  // The file's identity as Examine tells it (0 and 0, the default: the
+  // host cannot tell); searches do not tell it.
+  void SetIdentity(std::string_view path, uint64_t device, uint64_t inode);
   // The file's last write, on the clock below.
   void SetWritten(std::string_view path, int64_t written_ns);
   void RemoveFile(std::string_view path);
@@ -52,19 +55,22 @@ class FakeDosServices : public DosServices {
   std::vector<std::string> Files() const;
   std::optional<PackedTime> StampOf(std::string_view path) const;
 
-  // The command processor: a refusal (the `why` line) or a status; after a
-  // status of 0 the copy is made, and CopyArrived says so, unless
-  // `copy_arrives` is false.
-  std::string refusal;
+  // The command processor: a refusal (naming the destination) or a status;
+  // after a status of 0 the copy is made whole, unless `copy_arrives` is
+  // false (nothing is made). With `cut_short` the copy, whatever its status,
+  // is the source's stamp on half its size, as a full disk leaves it.
+  Refusal refusal = Refusal::kNone;
   int status = 0;
   bool copy_arrives = true;
+  bool cut_short = false;
   // A file that a writer holds open, as Examine tells it.
   std::string held_open;
   bool current_directory_known = true;
   // What the vetting's questions are answered with.
   DriveFacts room;
-  ProcessorFacts processor = {ProcessorFacts::State::kReady, "C:\\COMMAND.COM",
-                              true};
+  ProcessorFacts processor = {.state = ProcessorFacts::State::kReady,
+                              .name = "C:\\COMMAND.COM",
+                              .program = "C:\\COMMAND.COM"};
   // The host's clock, which each Pause moves on (0: the host cannot tell);
   // `writer` is written to at each Pause while `writes` lasts.
   int64_t clock_ns = 0;
@@ -74,17 +80,17 @@ class FakeDosServices : public DosServices {
   // One line for each call but FindNext, Print and Flush, in order:
   // "FindFirst MASK", "Delete PATH", "CurrentDirectory D" ("CurrentDirectory"
   // for the current drive), "Prepare TEXT, target TARGET", "Pause MS",
-  // "Run", "CopyArrived". The vetting's questions, which change nothing,
-  // are not logged.
+  // "Run". The questions that change nothing (Examine, Room,
+  // FindCommandProcessor) are not logged.
   const std::vector<std::string>& log() const { return log_; }
   // How often FindNext went on with a search begun by FindFirst(mask).
   int FindNexts(std::string_view mask) const;
   const std::string& screen() const { return screen_; }
   // The copy as PrepareCommandProcessor was handed it.
   const std::optional<CopyCommand>& prepared() const { return prepared_; }
-  // Calls out of the order that the services are to be called in: the
-  // command processor run without a prepared command or with output not yet
-  // flushed, CopyArrived asked after a status other than 0.
+  // Calls that break the services' rules: the command processor run
+  // without the command prepared for this run, not as found, or with output
+  // not yet flushed.
   const std::vector<std::string>& misuse() const { return misuse_; }
 
   Found FindFirst(std::string_view mask, int attributes,
@@ -96,10 +102,11 @@ class FakeDosServices : public DosServices {
   void Room(std::string_view path, DriveFacts* facts) override;
   void FindCommandProcessor(ProcessorFacts* facts) override;
   void Pause(int64_t nanoseconds) override;
-  bool PrepareCommandProcessor(const CopyCommand& command,
-                               std::string* why) override;
-  int RunCommandProcessor() override;
-  bool CopyArrived(std::string_view* target) override;
+  Refusal PrepareCommandProcessor(const CopyCommand& command,
+                                  PreparedCommand* prepared,
+                                  std::string_view* subject) override;
+  int RunCommandProcessor(const ProcessorFacts& processor,
+                          const PreparedCommand& prepared) override;
   void Print(std::string_view text) override;
   void Flush() override;
 
@@ -114,6 +121,7 @@ class FakeDosServices : public DosServices {
     bool hidden = false;
     bool read_only = false;
     int64_t written_ns = 0;
+    uint64_t device = 0, inode = 0;
   };
   struct Dir {
     std::vector<File> files;
@@ -137,9 +145,6 @@ class FakeDosServices : public DosServices {
   std::string screen_;
   size_t flushed_ = 0;
   std::optional<CopyCommand> prepared_;
-  bool ready_ = false;
-  int last_status_ = -1;
-  bool arrived_ = false;
   std::vector<std::string> misuse_;
 };
 
