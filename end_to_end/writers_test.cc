@@ -40,14 +40,15 @@ void StampFd(int fd, int64_t seconds) {
 
 // What the writer does, from a file it holds open.
 struct Writing {
-  int chunks = 0;            // appended, one every `every`
-  size_t chunk = 50000;      // bytes each
-  milliseconds every{400};   // between chunks
-  int64_t stamp_ahead = 0;   // seconds ahead of the clock each stamp is
-  bool set_back = false;     // the sender's older stamp after each chunk
-  size_t preallocate = 0;    // bytes reserved first, as download tools do
-  milliseconds stall{0};     // held open, nothing written, after the chunks
-  bool close_first = false;  // closes at once: done before the run
+  int chunks = 0;             // appended, one every `every`
+  size_t chunk = 50000;       // bytes each
+  milliseconds every{400};    // between chunks
+  int64_t stamp_ahead = 0;    // seconds ahead of the clock each stamp is
+  bool set_back = false;      // the sender's older stamp after each chunk
+  size_t preallocate = 0;     // bytes reserved first, as download tools do
+  milliseconds stall{0};      // held open, nothing written, after the chunks
+  bool close_first = false;   // closes at once: done before the run
+  bool through_link = false;  // the source a symbolic link to the file
 };
 
 enum Outcome { kRefused, kCopied };
@@ -103,6 +104,14 @@ const Case kCases[] = {
       .stall = milliseconds(6000)},
      kRefused,
      kCopied},
+    {"stalls, holding open the file that the source links to",
+     {.chunks = 2,
+      .every = milliseconds(0),
+      .set_back = true,
+      .stall = milliseconds(6000),
+      .through_link = true},
+     kRefused,
+     kCopied},
 };
 
 // Another user's file, whose writers Linux tells its owner and root only:
@@ -142,8 +151,9 @@ class SourceBeingWrittenTest : public ::testing::TestWithParam<Case> {
   // Starts the writer; returns once it holds the file open and has written
   // its first chunk.
   void StartWriter(const Writing& w) {
-    fd_ =
-        open((dir_ / "IN/LIST.2").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const char* name = w.through_link ? "IN/DATA" : "IN/LIST.2";
+    if (w.through_link) fs::create_symlink("DATA", dir_ / "IN/LIST.2");
+    fd_ = open((dir_ / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd_, 0);
     if (w.preallocate != 0) {
       ASSERT_EQ(fallocate(fd_, 0, 0, off_t(w.preallocate)), 0);

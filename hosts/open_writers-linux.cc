@@ -15,8 +15,9 @@ namespace tovrel {
 
 PathFacts::Writing OpenForWriting(const char* path) {
   using Writing = PathFacts::Writing;
-  // Without blocking on another program's lease.
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  // Through a link, to the file the copy reads; without blocking on
+  // another program's lease.
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Writing::kCannotTell;
   // A writer that opens the file while the lease is held breaks it, which
   // signals the holder (SIGIO, whose default ends the program): ignored
