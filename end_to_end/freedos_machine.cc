@@ -27,12 +27,12 @@ Fat MakeFreeDosDisk(const fs::path& image, uint32_t sectors,
 }
 
 void PutStartup(const Fat& c, const fs::path& scratch,
-                const std::string& autoexec) {
+                const std::string& autoexec, const std::string& config) {
   WriteFileText(scratch / "AUTOEXEC.BAT", autoexec);
   // Without an AUTOEXEC.BAT the kernel would ask for the date.
   WriteFileText(scratch / "CONFIG.SYS",
-                "LASTDRIVE=Z\r\nFILES=20\r\nBUFFERS=20\r\n"
-                "SHELL=C:\\COMMAND.COM C:\\ /E:1024 /P\r\n");
+                "LASTDRIVE=Z\r\nFILES=20\r\nBUFFERS=20\r\n" + config +
+                    "SHELL=C:\\COMMAND.COM C:\\ /E:1024 /P\r\n");
   FatTool({"mcopy", "-o", "-i", c.At(), scratch / "CONFIG.SYS",
            scratch / "AUTOEXEC.BAT", "::"});
 }

@@ -25,9 +25,10 @@ inline constexpr uint32_t kBootDiskSectors = 2 * 255 * 63;
 Fat MakeFreeDosDisk(const std::filesystem::path& image, uint32_t sectors,
                     const std::vector<std::string>& tools);
 
-// Writes CONFIG.SYS and `autoexec` (lines ending in CR LF) to the disk.
+// Writes CONFIG.SYS, with the lines `config` in it, and `autoexec` (lines
+// ending in CR LF) to the disk.
 void PutStartup(const Fat& c, const std::filesystem::path& scratch,
-                const std::string& autoexec);
+                const std::string& autoexec, const std::string& config = "");
 
 // Starts qemu (TOVREL_QEMU) on the disks, its monitor on the Unix socket
 // `monitor` and its output in `log`; gives its process id.

@@ -52,9 +52,9 @@ class FreeDosRun {
   FreeDosRun() {
     // C: two cylinders of 255 heads, 15.7 MB; D: 1.5 MB, which a copy of
     // 1 MB from it to it cannot fit.
-    c_ = MakeFreeDosDisk(
-        root_ / "c.img", kBootDiskSectors,
-        {"OFF.COM", "SUBST.COM", "LOWMEM.COM", "GROW.COM", "CUT.COM"});
+    c_ = MakeFreeDosDisk(root_ / "c.img", kBootDiskSectors,
+                         {"OFF.COM", "SUBST.COM", "LOWMEM.COM", "GROW.COM",
+                          "CUT.COM", "TOVDEV.SYS"});
     d_ = MakeHardDisk(root_ / "d.img", 3024, "", "");
     FatTool({"mkfs.fat", "-C", root_ / "b.img", "1440"});
     b_ = {root_ / "b.img", 0};
@@ -108,7 +108,8 @@ class FreeDosRun {
       autoexec += "echo row " + n + "\r\ncall c:\\b\\" + n + ".bat\r\n";
     }
     autoexec += "echo all rows ran\r\nc:\\off.com\r\n";
-    PutStartup(c_, root_, autoexec);
+    // A device that only the kernel's device chain names: TOVDEV.
+    PutStartup(c_, root_, autoexec, "DEVICE=C:\\TOVDEV.SYS\r\n");
 
     Boot();
     // For a look at what the boot left: TOVREL_FREEDOS_KEEP=DIR.

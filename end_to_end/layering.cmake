@@ -65,3 +65,13 @@ if(TOVREL_DOS_COM)
     add_layer_test(${dos_build} ${from} ${header} ${expect})
   endforeach()
 endif()
+
+# A relative include ("../driver/run.h") or one from "/" finds its file
+# whatever the include roots say: none is allowed.
+add_test(NAME layering.relative_includes
+  COMMAND ${CMAKE_SOURCE_DIR}/end_to_end/relative_includes_test.sh
+          ${CMAKE_SOURCE_DIR})
+# The include roots where no link can be made hold the layers too.
+add_test(NAME layering.forwarding_roots
+  COMMAND ${CMAKE_SOURCE_DIR}/end_to_end/forwarding_roots_test.sh
+          ${CMAKE_SOURCE_DIR})

@@ -1504,6 +1504,28 @@ std::vector<Scenario> Scenarios() {
        .gone = {"node/NODELIST.275", "C", "D", "S"},
        .env = {{"COMSPEC", "C:/windows/system32/cmd.exe"}},
        .hosts = kWindowsOnly},
+      // `set COMSPEC="C:\...\cmd.exe"`, as users write it, keeps the
+      // quotes.
+      {.name = "COMSPEC in quotes names the program in them",
+       .setup = {kNew282, {"node/NODELIST.275", "275", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282"}},
+       .gone = {"node/NODELIST.275"},
+       .env = {{"COMSPEC", "\"C:\\windows\\system32\\cmd.exe\""}},
+       .hosts = kWindowsOnly},
+      {.name = "COMSPEC as a device path with forward slashes is a full path",
+       .setup = {kNew282, {"node/NODELIST.275", "275", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282"}},
+       .gone = {"node/NODELIST.275"},
+       .env = {{"COMSPEC", "//?/C:/windows/system32/cmd.exe"}},
+       .hosts = kWindowsOnly},
       {.name = "COMSPEC without a full path is refused",
        .setup = {kNew282, {"node/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
@@ -1816,6 +1838,29 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 4,
        .after = {{"node/NODELIST.275", "275"}},
        .hosts = kDosOnly},
+      // FreeDOS's CONFIG.SYS loads TOVDEV.SYS, a device that DOS does not
+      // reserve: only the kernel's device chain names it. Its name on the
+      // disk is no file that the kernel would open.
+      {.name = "DOS device of the device chain is no source",
+       .setup = {{"in/A.TXT", "a", T(2024, 1, 1)},
+                 {"in/TOVDEV.TXT", "dev", T(2024, 2, 1)},
+                 Dir("node")},
+       .args = {"d:\\in\\*.txt", "d:\\node"},
+       .screen = Scan("D:\\IN", "*.TXT") + Check("D:\\NODE", "D:\\IN\\A.TXT") +
+                 Calling("copy D:\\IN\\A.TXT D:\\NODE") + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/A.TXT", "a"}},
+       .gone = {"node/TOVDEV.TXT"},
+       .hosts = kFreeDos},
+      {.name = "DOS device of the device chain as destination is refused",
+       .setup = {kNew282, {"node/NODELIST.275", "275"}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node\\tovdev.x", "-r"},
+       .screen = scan_in + Check("D:\\NODE\\TOVDEV.X", src282) +
+                 Calling("copy " + src282 + " D:\\NODE\\TOVDEV.X") +
+                 refused::Device("D:\\NODE\\TOVDEV.X"),
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275"}},
+       .hosts = kFreeDos},
       {.name = "DOS percent sign in a path is refused, nothing deleted",
        .setup = {kNew282, {"no%de/NODELIST.275", "275"}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\no%de", "-r"},

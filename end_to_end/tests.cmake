@@ -17,6 +17,8 @@ add_executable(unit_tests
   dos_rules/room_test.cc
   dos_rules/settle_test.cc
   hosts/program_header_test.cc
+  hosts/program_start_test.cc
+  hosts/env_command_test.cc
   command/copy_file_test.cc
   driver/driver_test.cc
   driver/vet_copy_test.cc
@@ -30,7 +32,8 @@ target_link_libraries(unit_tests PRIVATE driver command test_support GTest::gtes
 gtest_discover_tests(unit_tests)
 
 add_executable(e2e_tests end_to_end/scenario_test.cc end_to_end/e2e_host.cc
-  end_to_end/faults_test.cc end_to_end/room_test.cc end_to_end/writers_test.cc)
+  end_to_end/faults_test.cc end_to_end/command_processor_test.cc
+  end_to_end/room_test.cc end_to_end/writers_test.cc)
 target_link_libraries(e2e_tests PRIVATE scenarios GTest::gtest_main)
 add_dependencies(e2e_tests tovrel tovrel-cmd)
 # Each runner registers only what it can run: the rows for its host.
@@ -45,9 +48,10 @@ set(TOVREL_WINDOWS_EXE "" CACHE FILEPATH "64-bit tovrel.exe to test under Wine")
 set(TOVREL_WINDOWS32_EXE "" CACHE FILEPATH "32-bit tovrel.exe to test under Wine")
 function(add_wine_scenarios prefix exe)
   if(exe)
-    # PosixFaultTest and the Posix rows stage what only a POSIX host has.
+    # PosixFaultTest, PosixStartTest and the Posix rows stage what only a
+    # POSIX host has.
     gtest_discover_tests(e2e_tests TEST_PREFIX ${prefix}.
-      TEST_FILTER "-Posix/*:PosixFaultTest.*"
+      TEST_FILTER "-Posix/*:PosixFaultTest.*:PosixStartTest.*"
       PROPERTIES
         ENVIRONMENT "TOVREL_EXE=${exe}"
         RUN_SERIAL TRUE
@@ -105,6 +109,10 @@ add_test(NAME man.diagnostics
 add_test(NAME man.diagnostics_plants
   COMMAND end_to_end/diagnostics_plants_test.sh ${CMAKE_SOURCE_DIR}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+# What CI asks of every suite's run: that it ran the tests it is there for.
+add_test(NAME tools.ran
+  COMMAND end_to_end/ran_test.sh tools/ran
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME install.typical_run
   COMMAND ${CMAKE_SOURCE_DIR}/end_to_end/install_test.sh ${CMAKE_BINARY_DIR})
 # tools/release's refusal of a version that is not the same everywhere.
@@ -149,7 +157,8 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
     REQUIRED)
   set(dos_tools ${CMAKE_BINARY_DIR}/dos_tools)
   set(dos_tool_files)
-  foreach(tool OFF.COM SUBST.COM LOWMEM.COM GROW.COM CUT.COM TICKS.COM)
+  foreach(tool OFF.COM SUBST.COM LOWMEM.COM GROW.COM CUT.COM TICKS.COM
+      TOVDEV.SYS)
     string(REGEX REPLACE "\\..*" "" source ${tool})
     string(TOLOWER ${source} source)
     add_custom_command(OUTPUT ${dos_tools}/${tool}

@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <sys/utsname.h>
 
 #include <cstdio>
 #include <string>
@@ -32,11 +33,16 @@ bool EmulatorTakes(std::string_view head) {
 }
 
 bool KernelTakes(std::string_view head) {
-  std::FILE* file = std::fopen("/proc/sys/kernel/arch", "r");
-  if (file == nullptr) return false;
-  char arch[32];
-  size_t n = std::fread(arch, 1, sizeof arch, file);
-  std::fclose(file);
+  // The kernel's own machine, which a 32-bit personality does not change.
+  // An older kernel has no such file: uname tells it there.
+  char arch[65] = {};
+  size_t n = 0;
+  if (std::FILE* file = std::fopen("/proc/sys/kernel/arch", "r")) {
+    n = std::fread(arch, 1, sizeof arch - 1, file);
+    std::fclose(file);
+  }
+  struct utsname names;
+  if (n == 0 && uname(&names) == 0) return KernelRuns(names.machine, head);
   return KernelRuns(std::string_view(arch, n), head);
 }
 

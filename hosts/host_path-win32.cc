@@ -14,7 +14,10 @@
 namespace tovrel {
 
 bool IsFullHostPath(std::wstring_view path) {
-  return IsFullPath(path) || path.starts_with(L"\\\\");
+  // Windows reads "/" as "\" here too: "//server/share", "//?/C:/".
+  auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  return IsFullPath(path) ||
+         (path.size() >= 2 && separator(path[0]) && separator(path[1]));
 }
 
 namespace {

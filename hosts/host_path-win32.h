@@ -10,7 +10,8 @@
 
 namespace tovrel {
 
-// A full path in the host's own terms: "D:\" in front, or a UNC name.
+// A full path in the host's own terms: "D:\" in front, or a UNC name or
+// a device path ("\\server\share", "\\?\C:\"), with either slash.
 bool IsFullHostPath(std::wstring_view path);
 
 // A full path from the host (GetFullPathNameW).

@@ -182,6 +182,11 @@ class WindowsServices : public DosServices {
     std::wstring& program = *found;
     std::wstring comspec;
     if (GetEnvironment(L"COMSPEC", &program)) {
+      // `set COMSPEC="C:\...\cmd.exe"` keeps the quotes, which no name
+      // holds: one pair goes.
+      if (program.size() >= 2 && program.front() == L'"' &&
+          program.back() == L'"')
+        program = program.substr(1, program.size() - 2);
       *full_path = IsFullHostPath(program);
       if (!*full_path || !FullHostPath(program, &comspec))
         return State::kNotFound;

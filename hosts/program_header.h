@@ -17,14 +17,31 @@ constexpr size_t kProgramHeadBytes = 1024;
 
 enum class ProgramHead {
   kThisMachine,   // an ELF program for this machine
-  kOtherMachine,  // an ELF file this machine cannot run
+  kOtherMachine,  // an ELF program of another class, byte order or machine
   kScript,        // "#!" and an interpreter
   kUnknown,       // anything else: exec would refuse it
 };
 
-// `loader` becomes the loader that an ELF program names (empty for a static
-// one, or where the head does not reach it), or the script's interpreter.
-ProgramHead ReadProgramHead(std::string_view head, std::string* loader);
+// How much of a script the kernel reads for its "#!" line
+// (BINPRM_BUF_SIZE): a line that does not end within it starts only where
+// the interpreter's name does.
+constexpr size_t kScriptLineBytes = 256;
+
+// What the head names to start the program with.
+struct ProgramStart {
+  // The loader that an ELF program names (empty for a static one, or where
+  // the head does not reach it), or the script's interpreter, as the
+  // kernel opens it: a name without a "/" in front from the working
+  // directory.
+  std::string loader;
+  // The one argument that a script's line hands its interpreter; empty for
+  // none.
+  std::string argument;
+};
+
+// `head` is the file's first kProgramHeadBytes, or the whole of a shorter
+// file.
+ProgramHead ReadProgramHead(std::string_view head, ProgramStart* start);
 
 // Whether a kernel of machine `arch` (as /proc/sys/kernel/arch names it)
 // runs the ELF program that `head` begins: its own machine's, and the

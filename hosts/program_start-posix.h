@@ -9,11 +9,11 @@
 namespace tovrel {
 
 // Whether exec can start `path`, told from its first bytes rather than by
-// starting it: a program for this machine (or one that binfmt_misc hands
-// to an emulator) whose loader is there, or a script whose interpreter can
-// start in turn. An interpreter or a loader is looked at for being there
-// and executable only: under an emulator of this program's own machine,
-// the kernel runs its own machine's programs beside.
+// starting it, as the kernel reads them: a program for this machine (or
+// one that the kernel runs beside it, or hands to an emulator through
+// binfmt_misc) whose loader is there, or a script whose interpreter can
+// start in turn, to the kernel's depth. A script run by env is followed to
+// the program that env will find on PATH.
 // `depth` counts the interpreters followed so far (0 for the program).
 ProcessorFacts::State CanStart(const std::string& path, int depth);
 
