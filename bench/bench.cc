@@ -561,9 +561,10 @@ struct Run {
 };
 
 // The runs that a change of the path resolution or the search shows in:
-// the everyday copy and its no-op, a source path of four 11-letter names
-// in small letters each among 2,000 entries, a new 11-letter name copied
-// among 100,000, and a destination on a drive without room for the copy.
+// the everyday copy (with -r too) and its no-op, a source path of four
+// 11-letter names in small letters each among 2,000 entries, a new 11-letter
+// name copied among 100,000, and a destination on a drive without room for the
+// copy.
 std::vector<Run> Runs(const fs::path& root) {
   std::vector<Run> runs;
   const int64_t mtime = 1700000000;
@@ -583,6 +584,11 @@ std::vector<Run> Runs(const fs::path& root) {
   fs::path copied = ev / "node0" / "NODELIST.123";
   runs.push_back({"everyday copy, 1 MB into 30 files",
                   {"D:\\EV\\NL\\NODELIST.*", "D:\\EV\\NODE0"},
+                  [copied] { fs::remove(copied); },
+                  {"/bin/cp", "-p", (ev / "nl" / "NODELIST.123").string(),
+                   (ev / "node0").string() + "/"}});
+  runs.push_back({"everyday copy with -r, nothing else to delete",
+                  {"D:\\EV\\NL\\NODELIST.*", "D:\\EV\\NODE0", "-r"},
                   [copied] { fs::remove(copied); },
                   {"/bin/cp", "-p", (ev / "nl" / "NODELIST.123").string(),
                    (ev / "node0").string() + "/"}});

@@ -6,7 +6,11 @@
 // every command runs once a round, in an order that turns from round to
 // round; each ratio is the median of the per-round ratios, with DIR
 // measured twice as the A/A control. TOVREL.COM's start-up alone is the
-// run that only shows its usage. Needs the FreeDOS test's settings
+// run that only shows its usage. Before the rounds each command runs once
+// with its screen and errorlevel kept, and the bench times nothing unless
+// each did what it is timed for: TOVREL.COM's usage, its run that ends on
+// errorlevel 2 with the newest file found, DIR's listing of the 100
+// matches. Needs the FreeDOS test's settings
 // (TOVREL_COM, TOVREL_FREEDOS_DIR, TOVREL_DOS_TOOLS, TOVREL_QEMU,
 // TOVREL_MKFS_FAT, TOVREL_SFDISK, TOVREL_MBR, TOVREL_MTOOLS_DIR), which
 // tools/bench gives it.
@@ -24,10 +28,12 @@
 #include <thread>
 #include <vector>
 
+#include "end_to_end/dos_batch.h"
 #include "end_to_end/fat_disk.h"
 #include "end_to_end/freedos_machine.h"
 #include "test_support/file_text.h"
 #include "test_support/scratch_dir.h"
+#include "test_support/screen_lines.h"
 
 namespace {
 
@@ -36,7 +42,46 @@ using namespace tovrel;
 struct Command {
   std::string name;
   std::string line;  // the batch line, its output to NUL
+  // What it must show and end with, the screen with LF line ends; for
+  // DIR, names that the listing must hold instead, and no errorlevel:
+  // FreeCOM's own commands leave it as the program before them left it.
+  std::string screen;
+  int errorlevel = -1;
+  std::vector<std::string> listed = {};
 };
+
+// The lines that run each command once, its screen into C:\CHECK\<i>.TXT
+// and its errorlevel into C:\CHECK\<i>.EL.
+std::string CheckLines(const std::vector<Command>& commands) {
+  std::string lines = "md c:\\check\r\n";
+  for (size_t i = 0; i < commands.size(); ++i) {
+    std::string file = "c:\\check\\" + std::to_string(i);
+    lines += ">" + file + ".txt " + commands[i].line + "\r\n" +
+             ErrorlevelLines(file + ".el", "C" + std::to_string(i) + "_");
+  }
+  return lines;
+}
+
+// Why a command did not do what it is timed for, from what the check left
+// in `dir`; empty when it did.
+std::string Mismatch(const Command& command, size_t i, const std::string& dir) {
+  std::string file = dir + "/" + std::to_string(i);
+  std::string screen;
+  for (char c : ReadFileText(file + ".TXT"))
+    if (c != '\r') screen += c;
+  int errorlevel = ErrorlevelOf(ReadFileText(file + ".EL"));
+  std::ostringstream why;
+  if (command.errorlevel >= 0 && errorlevel != command.errorlevel)
+    why << "errorlevel " << errorlevel << ", not " << command.errorlevel;
+  else if (!command.screen.empty() && screen != command.screen)
+    why << "the screen differs";
+  for (const std::string& name : command.listed) {
+    if (why.tellp() == 0 && screen.find(name) == std::string::npos)
+      why << "the screen lacks " << name;
+  }
+  if (why.tellp() == 0) return "";
+  return command.line + ": " + why.str() + "; it showed:\n" + screen;
+}
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -57,6 +102,8 @@ int main(int argc, char** argv) {
   // so that TOVREL.COM ends on errorlevel 2 without a copy.
   std::vector<int> sizes = {500, 2000};
   ScratchDir host;
+  std::map<int, std::string> newest_of;
+  std::vector<std::string> matches;  // each directory's, by their names
   for (int files : sizes) {
     std::string dir = "S" + std::to_string(files);
     std::string newest;
@@ -66,12 +113,14 @@ int main(int argc, char** argv) {
       std::snprintf(name, sizeof name, k < 100 ? "M%07d.TXT" : "F%07d.DAT", k);
       int64_t mtime = 1500000000 + int64_t(k) * 48271 % files * 2;
       host.WriteFile(dir + "/" + name, "", mtime);
+      if (k < 100 && files == sizes[0]) matches.push_back(std::string(name, 8));
       if (k < 100 && mtime > newest_time) {
         newest = name;
         newest_time = mtime;
       }
     }
     host.WriteFile("E" + std::to_string(files) + "/" + newest, "", newest_time);
+    newest_of[files] = newest;
   }
   std::fprintf(stderr, "making the disks ...\n");
   Fat c = MakeFreeDosDisk(root + "/c.img", kBootDiskSectors,
@@ -85,18 +134,25 @@ int main(int argc, char** argv) {
   FatTool({"mkfs.fat", "-C", root + "/b.img", "1440"});
   Fat b = {root + "/b.img", 0};
 
-  std::vector<Command> commands = {{"start", "c:\\tovrel.com"}};
+  std::vector<Command> commands = {
+      {"start", "c:\\tovrel.com", std::string(kBanner) + kUsage, 1}};
   for (int files : sizes) {
     std::string n = std::to_string(files);
-    commands.push_back({"dir" + n, "dir c:\\s" + n + "\\*.txt"});
-    commands.push_back({"dir2" + n, "dir c:\\s" + n + "\\*.txt"});
-    commands.push_back(
-        {"tovrel" + n, "c:\\tovrel.com c:\\s" + n + "\\*.txt c:\\e" + n});
+    const std::string source = "C:\\S" + n + "\\" + newest_of[files];
+    const std::string dest = "C:\\E" + n;
+    for (const char* name : {"dir", "dir2"})
+      commands.push_back(
+          {name + n, "dir c:\\s" + n + "\\*.txt", "", -1, matches});
+    commands.push_back({"tovrel" + n,
+                        "c:\\tovrel.com c:\\s" + n + "\\*.txt c:\\e" + n,
+                        kBanner + Scan("C:\\S" + n, "*.TXT") +
+                            Check(dest, source) + NewerOrEqual(source, dest),
+                        2});
   }
   std::string list;
   for (int k = 1; k <= runs; ++k)
     list += (k > 1 ? " " : "") + std::to_string(k);
-  std::string autoexec = "@echo off\r\n";
+  std::string autoexec = "@echo off\r\n" + CheckLines(commands);
   // A warm-up round first, not kept.
   for (int round = 0; round <= rounds; ++round) {
     for (size_t i = 0; i < commands.size(); ++i) {
@@ -133,6 +189,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   FatTool({"mcopy", "-o", "-i", c.At(), "::T.TXT", root + "/t.txt"});
+  ReadBack(c, "::/CHECK", root + "/check");
+  bool refused = false;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    std::string why = Mismatch(commands[i], i, root + "/check");
+    if (why.empty()) continue;
+    std::fprintf(stderr, "refused to time %s\n", why.c_str());
+    refused = true;
+  }
+  if (refused) return 1;
 
   if (const char* keep = std::getenv("TOVREL_FREEDOS_KEEP"))
     WriteFileText(std::string(keep) + "/t.txt", ReadFileText(root + "/t.txt"));

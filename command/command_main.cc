@@ -22,13 +22,22 @@ int main(int argc, char** argv) {
     std::puts("Commands: copy SRC [DST], ver");
     return 0;
   }
-  if (argc < 2 || !tovrel::DosEqualNoCase(argv[1], "/c")) {
+  // tovrel hands the host paths of the files that its copy command names,
+  // as it resolved them: "/f SOURCE TARGET" in front of "/c".
+  int first = 1;
+  const char* resolved[2] = {nullptr, nullptr};
+  if (argc > 4 && tovrel::DosEqualNoCase(argv[1], "/f")) {
+    resolved[0] = argv[2];
+    resolved[1] = argv[3];
+    first = 4;
+  }
+  if (argc <= first || !tovrel::DosEqualNoCase(argv[first], "/c")) {
     std::puts("Usage: tovrel-cmd /c COMMAND");
     return 1;
   }
   std::string line;
-  for (int i = 2; i < argc; ++i) {
-    if (i > 2) line += ' ';
+  for (int i = first + 1; i < argc; ++i) {
+    if (i > first + 1) line += ' ';
     line += argv[i];
   }
   std::vector<std::string> words = tovrel::SplitCommandLine(line);
@@ -43,7 +52,9 @@ int main(int argc, char** argv) {
   }
   words.erase(words.begin());
   int status =
-      tovrel::CopyCommandMain(tovrel::DosView::FromEnvironment(), words);
+      resolved[0] != nullptr
+          ? tovrel::ResolvedCopyMain(resolved[0], resolved[1], words)
+          : tovrel::CopyCommandMain(tovrel::DosView::FromEnvironment(), words);
   std::fflush(stdout);
   return status;
 }

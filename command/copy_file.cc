@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "command/copy_range.h"
 #include "dos_rules/dos_path.h"
@@ -94,12 +95,6 @@ mode_t TakeOver(int fd, const struct stat& old) {
   return (mode & 0707) | (mode & ((mode & 07) << 3));
 }
 
-std::string DirectoryOf(const std::string& host_path) {
-  size_t slash = host_path.rfind('/');
-  if (slash == 0) return "/";
-  return host_path.substr(0, slash);
-}
-
 // A new hidden file ".tovrel-copy.XXXXXX" in `dir`, its name in
 // g_temp_name; -1 with errno set when none can be made.
 int CreateTemp(int dir) {
@@ -156,7 +151,7 @@ bool CopyAtomically(const CopyPlan& plan, std::string* error) {
   // Through the target's directory the temporary file and the rename take
   // names, not paths: a target whose path just fits the host's limit is
   // copied too, with no longer path beside it.
-  std::string dir = DirectoryOf(plan.target);
+  std::string dir = HostDirectoryOf(plan.target);
   std::string name = plan.target.substr(plan.target.rfind('/') + 1);
   int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   int out = dir_fd < 0 ? -1 : CreateTemp(dir_fd);
@@ -207,65 +202,12 @@ bool CopyAtomically(const CopyPlan& plan, std::string* error) {
 
 }  // namespace
 
-CopyPlan PlanCopy(const DosView& view, const std::string& source,
-                  const std::string& destination) {
-  CopyPlan plan;
-  struct stat src;
-  if (!view.DriveMapped(source) || !view.DriveMapped(destination)) {
-    plan.error = "Invalid drive specification";
-    return plan;
-  }
-  // A trailing separator names a directory, never the file before it.
-  if ((!source.empty() && IsDosSeparator(source.back())) ||
-      EndsInDotName(source) ||
-      !view.Resolve(source, DosView::Last::kMustExist, &plan.source) ||
-      stat(plan.source.c_str(), &src) != 0 || !S_ISREG(src.st_mode)) {
-    plan.error = "File not found - " + source;
-    return plan;
-  }
-  std::string name = plan.source.substr(plan.source.rfind('/') + 1);
+namespace {
 
-  std::string host;
-  struct stat dst;
-  if (!view.Resolve(destination, DosView::Last::kMayBeMissing, &host)) {
-    plan.error = "The system cannot find the path specified.";
-    return plan;
-  }
-  if (stat(host.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode)) {
-    // Into the directory under the source's own name.
-    std::string inside = JoinInDirectory(destination, name);
-    if (!view.Resolve(inside, DosView::Last::kMayBeMissing, &plan.target)) {
-      plan.error = "The system cannot find the path specified.";
-      return plan;
-    }
-  } else if (!destination.empty() && IsDosSeparator(destination.back())) {
-    // Typed as a directory: never a file of that name.
-    plan.error = "Invalid directory";
-    return plan;
-  } else if (EndsInDotName(destination)) {
-    plan.error = "The system cannot find the path specified.";
-    return plan;
-  } else {
-    struct stat parent;
-    std::string dir = DirectoryOf(host);
-    if (stat(dir.c_str(), &parent) != 0 || !S_ISDIR(parent.st_mode)) {
-      plan.error = "The system cannot find the path specified.";
-      return plan;
-    }
-    plan.target = host;
-  }
-
-  if (stat(plan.target.c_str(), &dst) == 0) {
-    if (dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
-      plan.error = "File cannot be copied onto itself";
-    } else if (!S_ISREG(dst.st_mode) || (dst.st_mode & 0222) == 0) {
-      plan.error = "Access denied";
-    }
-  }
-  return plan;
-}
-
-int CopyCommandMain(const DosView& view, const std::vector<std::string>& args) {
+// The words of a copy command checked, the copy planned by `plan_copy` and
+// made.
+int RunCopyCommand(const std::vector<std::string>& args,
+                   const std::function<CopyPlan()>& plan_copy) {
   if (args.empty()) {
     std::puts("The syntax of the command is incorrect.");
     return 1;
@@ -274,7 +216,7 @@ int CopyCommandMain(const DosView& view, const std::vector<std::string>& args) {
     std::printf("Too many parameters - %s\n", args[2].c_str());
     return 1;
   }
-  CopyPlan plan = PlanCopy(view, args[0], args.size() > 1 ? args[1] : "");
+  CopyPlan plan = plan_copy();
   std::string error = plan.error;
   if (error.empty()) {
     WatchStopSignals();
@@ -287,6 +229,22 @@ int CopyCommandMain(const DosView& view, const std::vector<std::string>& args) {
   std::puts(error.c_str());
   std::puts("        0 file(s) copied");
   return 1;
+}
+
+}  // namespace
+
+int CopyCommandMain(const DosView& view, const std::vector<std::string>& args) {
+  return RunCopyCommand(args, [&] {
+    return PlanCopy(view, args[0], args.size() > 1 ? args[1] : "");
+  });
+}
+
+int ResolvedCopyMain(const std::string& source_host,
+                     const std::string& target_host,
+                     const std::vector<std::string>& args) {
+  return RunCopyCommand(args, [&] {
+    return PlanResolvedCopy(source_host, target_host, args[0]);
+  });
 }
 
 }  // namespace tovrel

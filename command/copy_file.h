@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "command/copy_plan.h"
 #include "hosts/dos_view.h"
 
 namespace tovrel {
@@ -13,15 +14,12 @@ namespace tovrel {
 // when absent). Prints the outcome and returns the status: 0 or 1.
 int CopyCommandMain(const DosView& view, const std::vector<std::string>& args);
 
-// Where a copy goes: the host path of the target file, found the way DOS
-// copy finds it. On failure `error` holds the line to print.
-struct CopyPlan {
-  std::string source;  // host path of the source file
-  std::string target;  // host path of the target file
-  std::string error;
-};
-CopyPlan PlanCopy(const DosView& view, const std::string& source,
-                  const std::string& destination);
+// The same copy where tovrel hands over the host paths of the source and
+// of the target file, which it has just resolved through the same view:
+// no name is looked up again, and the copy goes where tovrel checked.
+int ResolvedCopyMain(const std::string& source_host,
+                     const std::string& target_host,
+                     const std::vector<std::string>& args);
 
 }  // namespace tovrel
 

@@ -97,6 +97,52 @@ TEST_F(PlanCopyTest, DestinationRule) {
   }
 }
 
+// Handed the host paths that tovrel resolved, the copy looks up no name:
+// it checks what it is handed as PlanCopy checks what it resolves, and
+// names the source as typed.
+TEST_F(PlanCopyTest, ResolvedPaths) {
+  dir_.WriteFile("node/Twin.282", "twin");
+  const std::string d = dir_.path();
+  struct Case {
+    const char* source;  // below the scratch dir
+    const char* target;
+    const char* error;
+  } cases[] = {
+      {"/in/nodelist.282", "/node/NODELIST.282", ""},
+      {"/in/nodelist.282", "/node/NEW.TXT", ""},
+      // The file handed, not a twin that a lookup of its name would find.
+      {"/in/nodelist.282", "/node/twin.282", ""},
+      {"/in/missing.282", "/node/NODELIST.282",
+       "File not found - D:\\IN\\NODELIST.282"},
+      {"/in", "/node/NODELIST.282", "File not found - D:\\IN\\NODELIST.282"},
+      {"/in/nodelist.282", "/nowhere/NODELIST.282",
+       "The system cannot find the path specified."},
+      {"/in/nodelist.282", "/node/NODELIST.282/x",
+       "The system cannot find the path specified."},
+      {"/in/nodelist.282", "/in/nodelist.282",
+       "File cannot be copied onto itself"},
+      {"/in/nodelist.282", "/node/readonly.txt", "Access denied"},
+      {"/in/nodelist.282", "/node", "Access denied"},
+  };
+  for (const Case& c : cases) {
+    CopyPlan plan =
+        PlanResolvedCopy(d + c.source, d + c.target, "D:\\IN\\NODELIST.282");
+    EXPECT_EQ(plan.error, c.error) << c.source << " -> " << c.target;
+    if (*c.error == '\0') {
+      EXPECT_EQ(plan.source, d + c.source);
+      EXPECT_EQ(plan.target, d + c.target);
+    }
+  }
+  // The copy itself goes where it is handed, whatever the words name.
+  const std::vector<std::string> args = {"D:\\ELSEWHERE\\A.TXT", "E:\\"};
+  EXPECT_EQ(
+      ResolvedCopyMain(d + "/in/nodelist.282", d + "/node/twin.282", args), 0);
+  EXPECT_EQ(dir_.ReadFile("node/twin.282"), "new");
+  EXPECT_EQ(dir_.ReadFile("node/Twin.282"), "twin");
+  EXPECT_EQ(ResolvedCopyMain(d + "/in/gone.282", d + "/node/twin.282", args),
+            1);
+}
+
 struct FileState {
   mode_t mode;
   uid_t uid;

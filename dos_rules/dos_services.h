@@ -61,6 +61,9 @@ struct CopyCommand {
 // handed to RunCommandProcessor.
 struct PreparedCommand {
   std::string line;
+  // The copy's source and target file as the run names them, for a host
+  // that hands its own command processor the files resolved.
+  std::string source, target;
 };
 
 // How a search began: a match, none (the directory may be missing too),

@@ -31,7 +31,7 @@ sub because {
 }
 because('the version mark; what is shown is past its @(#)', '@(#)Tovrel');
 because('an argument that tovrel-cmd reads, or a command word it is handed',
-  '/c', 'copy', 'ver');
+  '/c', '/f', 'copy', 'ver');
 because('a name or path that the code looks up, or a switch it hands on',
   'COMSPEC', 'DOSDRIVE_X', 'COMMAND.COM', '/proc/self/exe', 'COPYCMD', 'COPYCMD=/Y', '/Y', '" /D /V:OFF /S /C "',
   '\\cmd.exe', 'tovrel-cmd', '.tovrel-copy.', 'TOVREL', 'C',

@@ -38,8 +38,18 @@ std::string RowLines(const Scenario& s, size_t n, const std::string& launcher) {
   lines += ">c:\\out\\" + row + ".txt " + launcher + "c:\\tovrel.com";
   for (const std::string& arg : s.args) lines += " " + BatchArgument(arg);
   lines += "\r\n";
+  lines += ErrorlevelLines("c:\\out\\" + row + ".el", label);
+  for (const auto& [name, value] : s.env) {
+    lines += "set " + name + "=%T_" + name + "%\r\n";
+    lines += "set T_" + name + "=\r\n";
+  }
+  return lines + "c:\r\n";
+}
+
+std::string ErrorlevelLines(const std::string& file, const std::string& label) {
   // IF ERRORLEVEL n holds for n and above, so the chain asks from the top.
-  const std::string el = ">c:\\out\\" + row + ".el echo ";
+  const std::string el = ">" + file + " echo ";
+  std::string lines;
   for (int level = 6; level >= 1; --level)
     lines += "if errorlevel " + std::to_string(level) + " goto " + label +
              std::to_string(level) + "\r\n";
@@ -47,12 +57,7 @@ std::string RowLines(const Scenario& s, size_t n, const std::string& launcher) {
   for (int level = 6; level >= 1; --level)
     lines += ":" + label + std::to_string(level) + "\r\n" + el +
              std::to_string(level) + "\r\ngoto " + label + "E\r\n";
-  lines += ":" + label + "E\r\n";
-  for (const auto& [name, value] : s.env) {
-    lines += "set " + name + "=%T_" + name + "%\r\n";
-    lines += "set T_" + name + "=\r\n";
-  }
-  return lines + "c:\r\n";
+  return lines + ":" + label + "E\r\n";
 }
 
 int ErrorlevelOf(const std::string& text) {

@@ -27,6 +27,10 @@ std::string BatchArgument(const std::string& arg);
 // the row's own, so that one batch file may hold every row.
 std::string RowLines(const Scenario& s, size_t n, const std::string& launcher);
 
+// The lines that write the errorlevel of the line before them, 0 to 6, into
+// `file` (a DOS path), by labels that begin with `label`.
+std::string ErrorlevelLines(const std::string& file, const std::string& label);
+
 // What a file of C:\OUT holds for a row's errorlevel; -1 when empty.
 int ErrorlevelOf(const std::string& text);
 

@@ -735,6 +735,41 @@ int RunIntoClosedPipe(const std::vector<std::string>& args,
   return pid < 0 ? -1 : WaitProgram(pid);
 }
 
+// tovrel hands tovrel-cmd the files of its copy as it resolved them, in
+// front of the command: the copy goes there, whatever the DOS view makes of
+// the words, and the lines name the source as typed.
+TEST_F(PosixFaultTest, CommandProcessorTakesTheFilesHanded) {
+  dir_.WriteFile("in/nodelist.282", "new");
+  dir_.WriteFile("node/nodelist.282", "old");
+  dir_.WriteFile("node/NODELIST.282", "twin");
+  const std::string in = dir_ / "in/nodelist.282";
+  const std::string target = dir_ / "node/nodelist.282";
+  const std::string copy = "copy D:\\IN\\NODELIST.282 D:\\NODE";
+  std::map<std::string, std::string> no_drive = {{"DOSDRIVE_D", ""}};
+  ProgramResult run = RunProgram({CommandExe(), "/F", in, target, "/c", copy},
+                                 dir_.path(), no_drive);
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out, "        1 file(s) copied\n");
+  EXPECT_EQ(dir_.ReadFile("node/nodelist.282"), "new");
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "twin");
+  run = RunProgram({CommandExe(), "/f", in + ".gone", target, "/c", copy},
+                   dir_.path(), no_drive);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(
+      run.out,
+      "File not found - D:\\IN\\NODELIST.282\n        0 file(s) copied\n");
+  // Without "/c" after the files, or without both files, no command runs.
+  for (std::vector<std::string> argv :
+       {std::vector<std::string>{"/f", in, target, copy},
+        std::vector<std::string>{"/f", in, "/c", copy}}) {
+    argv.insert(argv.begin(), CommandExe());
+    run = RunProgram(argv, dir_.path(), no_drive);
+    EXPECT_EQ(run.exit_code, 1) << argv[3];
+    EXPECT_EQ(run.out, "Usage: tovrel-cmd /c COMMAND\n") << argv[3];
+  }
+  EXPECT_EQ(dir_.ReadFile("node/nodelist.282"), "new");
+}
+
 TEST_F(PosixFaultTest, ReaderThatGoesAwayStopsNothing) {
   dir_.WriteFile("in/NODELIST.999", "999", UtcSeconds(2024, 2, 1));
   for (int i = 0; i < 300; ++i)

@@ -1242,6 +1242,26 @@ std::vector<Scenario> Scenarios() {
        .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
        .gone = {"node/nodelist.282"},
        .hosts = kPosixOnly},
+      // The copy writes over the target that the check found, whatever its
+      // case; once the purge has taken it away, the copy has the source's
+      // own name.
+      {.name = "target in small letters is replaced under its own name",
+       .setup = {kNew282, {"node/nodelist.282", "old", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/nodelist.282", "282", T(2024, 1, 8)}},
+       .gone = {"node/NODELIST.282"},
+       .hosts = kPosixOnly},
+      {.name = "-r: target in small letters purged, copy has the source's name",
+       .setup = {kNew282, {"node/nodelist.282", "old", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\nodelist.282") +
+                 copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       .gone = {"node/nodelist.282"},
+       .hosts = kPosixOnly},
 
       // Windows: what cmd.exe's copy would do otherwise than the search and
       // the purge looked, refused before anything is deleted; and a copy

@@ -158,7 +158,7 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   set(dos_tools ${CMAKE_BINARY_DIR}/dos_tools)
   set(dos_tool_files)
   foreach(tool OFF.COM SUBST.COM LOWMEM.COM GROW.COM CUT.COM TICKS.COM
-      TOVDEV.SYS)
+      EXIT2.COM TOVDEV.SYS)
     string(REGEX REPLACE "\\..*" "" source ${tool})
     string(TOLOWER ${source} source)
     add_custom_command(OUTPUT ${dos_tools}/${tool}
@@ -177,12 +177,22 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   add_dependencies(freedos_tests dos_tools)
   get_filename_component(mtools_dir ${TOVREL_MCOPY} DIRECTORY)
   add_test(NAME freedos.scenarios COMMAND freedos_tests)
-  # The DOS benchmark (tools/bench dos), on the same machine; no test.
-  add_executable(freedos_bench EXCLUDE_FROM_ALL bench/freedos_bench.cc
+  # The DOS benchmark (tools/bench dos), on the same machine.
+  add_executable(freedos_bench bench/freedos_bench.cc
     end_to_end/fat_disk.cc end_to_end/freedos_machine.cc)
   target_link_libraries(freedos_bench PRIVATE scenarios)
   add_dependencies(freedos_bench dos_tools)
+  set(freedos_env "TOVREL_FREEDOS_DIR=${TOVREL_FREEDOS_DIR};TOVREL_DOS_TOOLS=${dos_tools};TOVREL_QEMU=${TOVREL_QEMU};TOVREL_MKFS_FAT=${TOVREL_MKFS_FAT};TOVREL_SFDISK=${TOVREL_SFDISK};TOVREL_MBR=${TOVREL_MBR};TOVREL_MTOOLS_DIR=${mtools_dir}")
   set_tests_properties(freedos.scenarios PROPERTIES
-    ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM};TOVREL_FREEDOS_DIR=${TOVREL_FREEDOS_DIR};TOVREL_DOS_TOOLS=${dos_tools};TOVREL_QEMU=${TOVREL_QEMU};TOVREL_MKFS_FAT=${TOVREL_MKFS_FAT};TOVREL_SFDISK=${TOVREL_SFDISK};TOVREL_MBR=${TOVREL_MBR};TOVREL_MTOOLS_DIR=${mtools_dir}"
+    ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM};${freedos_env}" TIMEOUT 900)
+  # The benchmark times only what does what it is timed for: a program that
+  # ends at once on errorlevel 2 in TOVREL.COM's place shows neither the
+  # usage nor the run's lines, and is refused (one round of one run).
+  add_test(NAME freedos.bench_refuses_what_does_nothing
+    COMMAND freedos_bench 1 1)
+  set_tests_properties(freedos.bench_refuses_what_does_nothing PROPERTIES
+    ENVIRONMENT "TOVREL_COM=${dos_tools}/EXIT2.COM;${freedos_env}"
+    PASS_REGULAR_EXPRESSION
+    "time c:.tovrel.com: errorlevel 2, not 1.*time c:.tovrel.com c:.s500.*txt c:.e500: the screen differs"
     TIMEOUT 900)
 endif()

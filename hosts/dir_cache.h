@@ -20,6 +20,10 @@ class DirCache {
     uint64_t dev = 0, ino = 0;
     int64_t ctime_sec = 0, ctime_nsec = 0;
     int64_t size = 0;  // its st_size, what a read of it costs
+    bool directory = false;
+    // Last changed well before the mark was taken: a change since shows in
+    // its change time.
+    bool settled = false;
   };
   static Mark Take(const std::string& dir);
   // The same of a directory open as `fd`.
@@ -27,9 +31,10 @@ class DirCache {
 
   // How many of the leading `typed` names, looked up from the host
   // directory `start`, still resolve as they did; their host names are
-  // appended to `host_names`.
+  // appended to `host_names`, and `last` is the mark of the directory they
+  // lead to, taken just now (not valid when none resolve).
   size_t Recall(const std::string& start, const std::vector<std::string>& typed,
-                std::vector<std::string>* host_names);
+                std::vector<std::string>* host_names, Mark* last);
 
   // Name `index` of a path from `start`, typed as `typed`, was looked up in
   // `dir` (as `mark` shows it) and found as `host_name`, a directory;
@@ -42,7 +47,8 @@ class DirCache {
   // The last name of a path was looked up in `dir` (as `mark` shows it):
   // found as `host_name` (`exact` when by the bytes typed), or not there
   // when `found` is false. A file, or a name that is missing, is asked for
-  // again by each use of one target; this keeps the answer.
+  // again by each use of one target; this keeps the answer, for the last
+  // two such names.
   void KeepLast(const Mark& mark, const std::string& dir,
                 const std::string& typed, bool found,
                 const std::string& host_name, bool exact);
@@ -51,7 +57,7 @@ class DirCache {
   // the directory unchanged since.
   bool RecallLast(const Mark& mark, const std::string& dir,
                   const std::string& typed, bool* found, std::string* host_name,
-                  bool* exact) const;
+                  bool* exact);
 
  private:
   struct Step {
@@ -74,8 +80,14 @@ class DirCache {
   Chain chains_[kChains];
   size_t current_ = 0;  // the chain that Recall chose, which Keep goes on
   uint64_t clock_ = 0;
-  Step last_;
-  bool last_found_ = false;
+  uint64_t previous_use_ = 0;  // the current chain's use before Recall
+  // The last names of the paths named lately, a file or missing.
+  struct Last {
+    Step step;
+    bool found = false;
+    uint64_t used = 0;
+  };
+  Last lasts_[kChains];
 };
 
 }  // namespace tovrel

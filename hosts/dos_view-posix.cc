@@ -219,13 +219,16 @@ bool DosView::Resolve(std::string_view dos_path, Last last,
   std::vector<std::string> parts(current_dir_.begin(),
                                  current_dir_.begin() + base);
   const std::string start = JoinHost(root, parts);
-  for (size_t i = cache_.Recall(start, typed, &parts); i < typed.size(); ++i) {
+  // The directory that the next name is looked up in, as it was just
+  // before: taken before the directory is read, so that a change while it
+  // is read shows.
+  DirCache::Mark mark;
+  for (size_t i = cache_.Recall(start, typed, &parts, &mark); i < typed.size();
+       ++i) {
     const std::string& name = typed[i];
     bool is_last = i + 1 == typed.size();
     std::string dir = JoinHost(root, parts);
-    // Taken before the directory is read, so that a change while it is
-    // read shows.
-    DirCache::Mark mark = DirCache::Take(dir);
+    if (!mark.valid) mark = DirCache::Take(dir);
     std::string found;
     bool exact;
     bool there;
@@ -242,9 +245,11 @@ bool DosView::Resolve(std::string_view dos_path, Last last,
     } else {
       return false;
     }
+    DirCache::Mark next = DirCache::Take(JoinHost(root, parts));
     // Only directories go into the cache.
-    if (!is_last || IsDirectory(JoinHost(root, parts)))
+    if (!is_last || next.directory)
       cache_.Keep(start, i, mark, dir, name, parts.back(), exact);
+    mark = next;
   }
   // The root or the current directory itself, which may have gone.
   if (typed.empty() && !IsDirectory(JoinHost(root, parts))) return false;

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "dos_rules/command_line.h"
 #include "dos_rules/dos_path.h"
@@ -127,7 +128,7 @@ class PosixServices : public DosServices {
 
   void FindCommandProcessor(ProcessorFacts* facts) override {
     const char* comspec = std::getenv("COMSPEC");
-    bool bundled = comspec == nullptr || *comspec == '\0';
+    bool bundled = Bundled();
     facts->writes_in_place = !bundled;
     // tovrel-cmd reports a failed copy itself (a source that changed while
     // it copied included), and what it reports is what counts: another
@@ -162,14 +163,25 @@ class PosixServices : public DosServices {
     // No shell reads the command, so only the quotes that group a path
     // with blanks into one word need care.
     static constexpr QuoteRule kRule = {"\"", false, false};
+    prepared->source = command.source;
+    prepared->target = command.target;
     return PrepareCopyCommand(command, kRule, &prepared->line, subject);
   }
 
   int RunCommandProcessor(const ProcessorFacts& processor,
                           const PreparedCommand& prepared) override {
     std::string program = processor.program, line = prepared.line;
-    char switch_c[] = "/c";
-    char* argv[] = {program.data(), switch_c, line.data(), nullptr};
+    // tovrel-cmd takes the source and the target file as this run resolves
+    // them now, after the purge, as it would resolve them itself, rather
+    // than look each name up again.
+    char switch_c[] = "/c", switch_f[] = "/f";
+    std::string source, target;
+    std::vector<char*> argv = {program.data()};
+    if (Bundled() &&
+        view_.Resolve(prepared.source, DosView::Last::kMustExist, &source) &&
+        view_.Resolve(prepared.target, DosView::Last::kMayBeMissing, &target))
+      argv.insert(argv.end(), {switch_f, source.data(), target.data()});
+    argv.insert(argv.end(), {switch_c, line.data(), nullptr});
     // tovrel itself ignores SIGPIPE; the command processor starts with the
     // usual dispositions.
     posix_spawnattr_t attributes;
@@ -180,8 +192,8 @@ class PosixServices : public DosServices {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid;
-    int spawned =
-        posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, environ);
+    int spawned = posix_spawn(&pid, program.c_str(), nullptr, &attributes,
+                              argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) return -1;
     int status;
@@ -200,6 +212,12 @@ class PosixServices : public DosServices {
   void Flush() override { std::fflush(stdout); }
 
  private:
+  // tovrel-cmd, where COMSPEC names no other.
+  static bool Bundled() {
+    const char* comspec = std::getenv("COMSPEC");
+    return comspec == nullptr || *comspec == '\0';
+  }
+
   // Installed beside the running program, in the build tree as after
   // installation.
   static bool BundledCommandProcessor(std::string* path) {
