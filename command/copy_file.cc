@@ -1,44 +1,20 @@
 #include "command/copy_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 
 #include "command/copy_range.h"
+#include "command/temp_file.h"
 #include "dos_rules/dos_path.h"
 
 namespace tovrel {
 
 namespace {
-
-// The temporary file of a copy in progress, by its name in the target's
-// directory, removed on any failure and on the signals that ask a process
-// to stop.
-int g_temp_dir = -1;
-char g_temp_name[32];
-
-void RemoveTempAndExit(int signal_number) {
-  if (g_temp_name[0] != '\0') unlinkat(g_temp_dir, g_temp_name, 0);
-  signal(signal_number, SIG_DFL);
-  raise(signal_number);
-}
-
-void WatchStopSignals() {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = RemoveTempAndExit;
-  sigemptyset(&action.sa_mask);
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
-  // A file-size limit shows as EFBIG from write, not as a killing signal.
-  signal(SIGXFSZ, SIG_IGN);
-}
 
 const char* WriteFailure(int error) {
   switch (error) {
@@ -95,30 +71,6 @@ mode_t TakeOver(int fd, const struct stat& old) {
   return (mode & 0707) | (mode & ((mode & 07) << 3));
 }
 
-// A new hidden file ".tovrel-copy.XXXXXX" in `dir`, its name in
-// g_temp_name; -1 with errno set when none can be made.
-int CreateTemp(int dir) {
-  static const char kLetters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static const char kStem[] = ".tovrel-copy.";
-  uint64_t seed = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (getentropy(&seed, sizeof seed) != 0) return -1;
-    std::memcpy(g_temp_name, kStem, sizeof kStem - 1);
-    char* tail = g_temp_name + sizeof kStem - 1;
-    for (int i = 0; i < 6; ++i, seed /= 62) tail[i] = kLetters[seed % 62];
-    tail[6] = '\0';
-    g_temp_dir = dir;
-    int fd =
-        openat(dir, g_temp_name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-    g_temp_name[0] = '\0';
-    if (errno != EEXIST) return -1;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
 // Whether the source is still the file, and the version of it, that the
 // copy began with: a writer that went on meanwhile (a mailer still at work)
 // leaves a copy of no one version, whose stamp may be the finished file's.
@@ -132,6 +84,13 @@ bool SourceUnchanged(int in, const std::string& path,
          now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
          now.st_mtim.tv_nsec == before.st_mtim.tv_nsec &&
          named.st_dev == before.st_dev && named.st_ino == before.st_ino;
+}
+
+// The mode a new file takes: 0666 less the umask.
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
 }
 
 // Copies into a hidden temporary file beside the target and renames it over
@@ -162,14 +121,9 @@ bool CopyAtomically(const CopyPlan& plan, std::string* error) {
     return false;
   }
 
-  mode_t mode = 0666;
   struct stat old;
   bool replacing = fstatat(dir_fd, name.c_str(), &old, 0) == 0;
-  if (!replacing) {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode &= ~mask;
-  }
+  mode_t mode = replacing ? 0666 : NewFileMode();
 
   bool read_failed = false;
   int failure = CopyData(in, out, &read_failed);
@@ -182,18 +136,15 @@ bool CopyAtomically(const CopyPlan& plan, std::string* error) {
   bool changed = failure == 0 && !SourceUnchanged(in, plan.source, st);
   close(in);
   if (changed) failure = EAGAIN;
-  if (failure == 0 && renameat(dir_fd, g_temp_name, dir_fd, name.c_str()) != 0)
-    failure = errno;
+  if (failure == 0) failure = RenameTempOver(name.c_str());
   if (failure != 0) {
-    unlinkat(dir_fd, g_temp_name, 0);
-    g_temp_name[0] = '\0';
+    RemoveTemp();
     close(dir_fd);
     *error = changed       ? "Source changed during the copy, file not copied"
              : read_failed ? "Read error, file not copied"
                            : WriteFailure(failure);
     return false;
   }
-  g_temp_name[0] = '\0';
   // The rename itself reaches the disk with the directory.
   fsync(dir_fd);
   close(dir_fd);

@@ -87,11 +87,13 @@ class DosServices {
                           FindRecord* record) = 0;
   virtual bool FindNext(FindRecord* record) = 0;
 
-  // Removes the file at `path`, a link as the link itself, as DOS's delete
-  // does: false when nothing went (a read-only file, a directory, nothing
-  // there). Keeps nothing back of its own accord: what the run keeps is the
-  // driver's to say. A path the live search of a record just handed out
-  // may go through that search (where it found it).
+  // Removes the file at `path`, a link as the link itself: false when
+  // nothing went (nothing there, a directory; a host whose own delete
+  // refuses a read-only file, as DOS's and Windows' do, says false for
+  // one). Keeps nothing back of its own accord: what the run keeps, read-
+  // only files and the file the copy reads among them, is the driver's to
+  // say. A path the live search of a record just handed out may go
+  // through that search (where it found it).
   virtual bool Delete(std::string_view path) = 0;
 
   // The current directory of `drive` ('A' to 'Z', or 0 for the current

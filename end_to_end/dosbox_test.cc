@@ -25,7 +25,7 @@ namespace {
 // The table's rows for DOSBox, built once: one row holds a file of a
 // megabyte.
 const std::vector<Scenario>& Rows() {
-  static const std::vector<Scenario> rows = ScenariosFor(kDosBox);
+  static const std::vector<Scenario> rows = ScenariosForOneStart(kDosBox);
   return rows;
 }
 

@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 // The table's rows for FreeDOS, built once: one row holds a file of a
 // megabyte.
 const std::vector<Scenario>& Rows() {
-  static const std::vector<Scenario> rows = ScenariosFor(kFreeDos);
+  static const std::vector<Scenario> rows = ScenariosForOneStart(kFreeDos);
   return rows;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -2069,6 +2070,20 @@ std::vector<Scenario> ScenariosFor(int host) {
   for (Scenario& s : Scenarios())
     if (s.hosts & host) rows.push_back(std::move(s));
   return rows;
+}
+
+std::vector<Scenario> ScenariosForOneStart(int host) {
+  std::vector<Scenario> rows = ScenariosFor(host);
+  const char* only = std::getenv("TOVREL_ROWS");
+  if (only == nullptr || *only == '\0') return rows;
+  std::vector<Scenario> named;
+  for (Scenario& s : rows)
+    if (TestName(s).find(only) != std::string::npos)
+      named.push_back(std::move(s));
+  if (named.empty())
+    throw std::invalid_argument(std::string("TOVREL_ROWS names no row: ") +
+                                only);
+  return named;
 }
 
 void MakeEntry(const ScratchDir& dir, const Entry& e) {

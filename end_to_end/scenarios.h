@@ -93,6 +93,11 @@ std::vector<Scenario> Scenarios();
 // The rows that hold on `host`, one of the flags of Hosts: what its runner
 // registers.
 std::vector<Scenario> ScenariosFor(int host);
+// The rows that a runner which runs them all in one start (DOSBox,
+// FreeDOS) stages: those of ScenariosFor(host), or, with TOVREL_ROWS set,
+// only those whose test name (TestName) holds its text, so that one row
+// can be run by hand in seconds.
+std::vector<Scenario> ScenariosForOneStart(int host);
 
 class ScratchDir;
 // Makes one entry of a scenario's tree.

@@ -113,6 +113,10 @@ add_test(NAME man.diagnostics_plants
 add_test(NAME tools.ran
   COMMAND end_to_end/ran_test.sh tools/ran
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+# Files and functions that stay small: at most 300 and 60 lines.
+add_test(NAME source.size
+  COMMAND end_to_end/source_size_test.pl ${CMAKE_SOURCE_DIR}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME install.typical_run
   COMMAND ${CMAKE_SOURCE_DIR}/end_to_end/install_test.sh ${CMAKE_BINARY_DIR})
 # tools/release's refusal of a version that is not the same everywhere.

@@ -114,11 +114,15 @@ class PosixServices : public DosServices {
     struct rlimit limit;
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
       facts->largest_file = uint64_t(limit.rlim_cur);
-    std::string host;
+    // The directory alone, as a search of it resolves it: its file need
+    // not be looked up.
+    std::string_view dos_dir, name;
+    SplitSearchMask(path, &dos_dir, &name);
+    std::string dir;
     struct statvfs fs;
-    if (!view_.Resolve(path, DosView::Last::kMayBeMissing, &host)) return;
-    std::string dir = host.substr(0, host.rfind('/') + 1);
-    if (statvfs(dir.c_str(), &fs) != 0 || fs.f_blocks == 0) return;
+    if (!view_.Resolve(dos_dir, DosView::Last::kMustExist, &dir) ||
+        statvfs(dir.c_str(), &fs) != 0 || fs.f_blocks == 0)
+      return;
     facts->known = true;
     // What an ordinary user may fill, for root too: the blocks kept for
     // root are not all there (btrfs counts as free what no file may take).
