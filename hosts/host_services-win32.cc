@@ -184,7 +184,7 @@ class WindowsServices : public DosServices {
     if (GetEnvironment(L"COMSPEC", &program)) {
       // `set COMSPEC="C:\...\cmd.exe"` keeps the quotes, which no name
       // holds: one pair goes.
-      if (program.size() >= 2 && program.front() == L'"' &&
+      if (program.size() > 2 && program.front() == L'"' &&
           program.back() == L'"')
         program = program.substr(1, program.size() - 2);
       *full_path = IsFullHostPath(program);
