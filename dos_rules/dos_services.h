@@ -30,6 +30,10 @@ struct FindRecord {
   // come after all it handed out before, by stamp key and then search
   // order, and keep no list; one that hands out every match is right too.
   bool newest_only = false;
+  // Set by a search that takes a name's matches in any order and may stop
+  // at one (the destination check stops at the first as new): a host may
+  // hand the likeliest spelling of a name without wildcards first.
+  bool any_order = false;
   uint16_t time = 0;
   uint16_t date = 0;
   char name[kMaxDosName + 1] = {};

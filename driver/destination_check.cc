@@ -45,6 +45,8 @@ int CheckDestination(Run* run) {
   dos->Print(" ...");
   dos->Flush();
   FindRecord find;
+  // The first match as new ends the search, whichever it is.
+  find.any_order = true;
   Found found = dos->FindFirst(copy.target, 0, &find);
   if (found == Found::kDenied) {
     // A directory that hides what it holds may hold a newer file.

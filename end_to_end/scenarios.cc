@@ -1243,6 +1243,30 @@ std::vector<Scenario> Scenarios() {
        .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
        .gone = {"node/nodelist.282"},
        .hosts = kPosixOnly},
+      // Without the spelling typed, the purge goes through the twins in
+      // byte order, in a small directory (read) as among many (looked up).
+      {.name = "-r by a full name, none typed so: twins in byte order",
+       .setup = {kNew282,
+                 {"node/nodelist.282", "twin", T(2024, 1, 1)},
+                 {"node/NodeList.282", "old", T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\NODELIST.282", "d:\\node", "-r"},
+       .screen = Scan("D:\\MAIL\\IN", "NODELIST.282") + check_node +
+                 Deleted("D:\\NODE\\NodeList.282") +
+                 Deleted("D:\\NODE\\nodelist.282") + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       .gone = {"node/nodelist.282", "node/NodeList.282"},
+       .hosts = kPosixOnly},
+      // The check tries the spelling in small letters next to the one
+      // typed: found as new, it ends the run.
+      {.name = "destination in small letters as new is seen by the check",
+       .setup = {kNew282, {"node/nodelist.282", "mine", T(2024, 1, 8)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + NewerOrEqual(src282, "D:\\NODE"),
+       .errorlevel = 2,
+       .after = {{"node/nodelist.282", "mine"}},
+       .gone = {"node/NODELIST.282"},
+       .hosts = kPosixOnly},
       // The copy writes over the target that the check found, whatever its
       // case; once the purge has taken it away, the copy has the source's
       // own name.
@@ -2060,6 +2084,14 @@ std::vector<Scenario> Scenarios() {
        "destination twin newer than the spelling typed, among many"},
       {"-r by a full name deletes each twin once",
        "-r by a full name deletes each twin once, among many"},
+      {"-r by a full name, none typed so: twins in byte order",
+       "-r by a full name, none typed so: twins in byte order, among many"},
+      {"destination twin in mixed case is seen by the check",
+       "destination twin in mixed case is seen by the check, among many"},
+      {"destination in small letters as new is seen by the check",
+       "destination in small letters as new is seen, among many"},
+      {"target in small letters is replaced under its own name",
+       "target in small letters is replaced under its own name, among many"},
   };
   for (const auto& names : kAmongMany) {
     for (size_t i = 0; i < all.size(); ++i) {

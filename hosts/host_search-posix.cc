@@ -21,7 +21,8 @@ PosixSearch::~PosixSearch() {
 
 Found PosixSearch::Open(const std::string& host_dir,
                         std::string_view pattern_text,
-                        const DosTemplate& pattern, bool newest_only) {
+                        const DosTemplate& pattern, bool newest_only,
+                        bool any_order) {
   fd_ = open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return errno == EACCES ? Found::kDenied : Found::kNone;
   stamped_ = newest_only;
@@ -58,6 +59,13 @@ Found PosixSearch::Open(const std::string& host_dir,
         } else {
           cheaper = false;
         }
+      }
+      // Host names are mostly in small letters. Only where the typed
+      // spelling found nothing: a directory that ignores case has no
+      // twin then, and the name found is the entry's own.
+      if (any_order && !any_entry_ && spellings > 0) {
+        likely_ = Spelling(typed_, spellings - 1);
+        if (likely_ == typed_) likely_.clear();
       }
       spellings_ = cheaper ? spellings : 0;
       lazy_ = true;
@@ -119,6 +127,7 @@ bool PosixSearch::Read(const DosTemplate& pattern, bool newest_only) {
     std::string_view name = entry->d_name;
     if (!pattern.Matches(name) || !IsValidDosName(name)) continue;
     if (typed_found_ && name == typed_) continue;
+    if (likely_given_ && name == likely_) continue;
     if (!newest_only) {
       matches_.Add(name);
     } else if (fstatat(fd_, entry->d_name, &st, 0) == 0 &&
@@ -136,13 +145,19 @@ bool PosixSearch::NextTyped(struct stat* st) {
     *st = typed_stat_;
     return Hand(typed_);
   }
+  if (!likely_.empty() && !likely_tried_) {
+    likely_tried_ = true;
+    likely_given_ = LookUpFile(likely_.c_str(), st);
+    if (likely_given_) return Hand(likely_);
+  }
   if (spellings_ == 0) {
     if (Read(pattern_, false)) NoteWhetherMissing();
     return false;
   }
   while (next_spelling_ < spellings_) {
     std::string spelling = Spelling(typed_, next_spelling_++);
-    if (spelling != typed_ && LookUpFile(spelling.c_str(), st))
+    if (spelling != typed_ && !(likely_tried_ && spelling == likely_) &&
+        LookUpFile(spelling.c_str(), st))
       return Hand(spelling);
   }
   NoteWhetherMissing();

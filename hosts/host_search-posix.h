@@ -33,7 +33,7 @@ class PosixSearch : public SearchState {
   ~PosixSearch() override;
 
   Found Open(const std::string& host_dir, std::string_view pattern_text,
-             const DosTemplate& pattern, bool newest_only);
+             const DosTemplate& pattern, bool newest_only, bool any_order);
 
   bool Next(FindRecord* record);
 
@@ -50,7 +50,9 @@ class PosixSearch : public SearchState {
   bool Read(const DosTemplate& pattern, bool newest_only);
 
   // The next match of a name without wildcards, while they are gone
-  // through one at a time: the spelling typed, then the others, by lookups
+  // through one at a time: the spelling typed (or the one in small
+  // letters, where the search may take them in any order and the typed one
+  // is missing), then the others, by lookups
   // or, where they would cost more, by a read of the directory, after which
   // the list hands out the rest.
   bool NextTyped(struct stat* st);
@@ -96,6 +98,11 @@ class PosixSearch : public SearchState {
   DosTemplate pattern_;
   bool typed_found_ = false, typed_given_ = false;
   struct stat typed_stat_ = {};
+  // The spelling in small letters, tried next where the order does not
+  // matter and the typed one is not there: whether it was looked up, and
+  // handed out.
+  std::string likely_;
+  bool likely_tried_ = false, likely_given_ = false;
   uint64_t spellings_ = 0, next_spelling_ = 0;
   // The match last handed out.
   bool has_last_ = false;

@@ -54,8 +54,8 @@ class PosixServices : public DosServices {
         !view_.Resolve(dir, DosView::Last::kMustExist, &host_dir))
       return Found::kNone;
     auto search = std::make_unique<PosixSearch>(dir, &live_search_, &view_);
-    Found opened =
-        search->Open(host_dir, pattern_text, pattern, record->newest_only);
+    Found opened = search->Open(host_dir, pattern_text, pattern,
+                                record->newest_only, record->any_order);
     if (opened != Found::kMatch) return opened;
     record->search = std::move(search);
     return FindNext(record) ? Found::kMatch : Found::kNone;
