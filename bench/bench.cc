@@ -804,15 +804,29 @@ std::string DeleteRow(const fs::path& root, const std::string& tovrel,
                       int rounds) {
   std::ostringstream table;
   table << "\n| -r deleting K of M | per file, tovrel / rm | "
-           "tovrel / find -delete | before / rm | tovrel µs | rm µs | "
-           "find µs | before µs | M, nothing to delete: tovrel / rm |\n"
-        << "|---|---|---|---|---|---|---|---|---|\n";
+           "tovrel / find -delete | before / rm | tovrel' / tovrel (A/A) | "
+           "tovrel µs | rm µs | find µs | before µs | M, nothing to delete: "
+           "tovrel / rm | tovrel / before | tovrel' / tovrel (A/A) |\n"
+        << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   fs::create_directories(root / "KIN");
   MakeFile(root / "KIN" / "KNEW.DAT", 1700000000);
-  // The copy that follows the purge costs the same whatever K, but its
-  // flush to disk varies by milliseconds: a command processor that copies
-  // nothing keeps it out (tovrel then ends on errorlevel 4).
-  setenv("COMSPEC", "/bin/true", 1);
+  // The copy that follows the purge costs the same whatever K: a command
+  // processor that copies the small source with cp. It must make the copy,
+  // since the purge is final only once the copy is there.
+  const fs::path link = root / "plain-copy";
+  {
+    std::ofstream script(link);
+    script << "#!/bin/sh\n# /c \"copy D:\\SOURCE D:\\DESTINATION\"\n"
+              "set -- $2\n"
+              "host() { printf '%s%s' \"$DOSDRIVE_D\" \"$(printf '%s' "
+              "\"${1#?:}\" | tr '\\\\' /)\"; }\n"
+              // The fixtures' directories are in small letters.
+              "src=$(host \"$2\") dst=$(host \"$(printf '%s' \"$3\" | "
+              "tr A-Z a-z)\")\n"
+              "exec cp \"$src\" \"$dst/${src##*/}\"\n";
+  }
+  fs::permissions(link, fs::perms::owner_all);
+  setenv("COMSPEC", link.c_str(), 1);
   for (int total : {10000, 100000}) {
     for (int deleted : {100, 1000, 10000}) {
       if (deleted > total) continue;
@@ -843,6 +857,9 @@ std::string DeleteRow(const fs::path& root, const std::string& tovrel,
         const std::string dos = "D:\\" + dir.filename().string();
         commands.push_back(
             {"tovrel" + tag, {tovrel, "D:\\KIN\\K*.DAT", dos, "-r"}, refill});
+        // The A/A control: the same run again, under another name.
+        commands.push_back(
+            {"again" + tag, {tovrel, "D:\\KIN\\K*.DAT", dos, "-r"}, refill});
         commands.push_back(
             {"rm" + tag,
              {"/bin/sh", "-c", "rm -f " + dir.string() + "/k*.dat"},
@@ -870,19 +887,25 @@ std::string DeleteRow(const fs::path& root, const std::string& tovrel,
                deleted * 1e6;
       };
       double tovrel_us = per_file("tovrel"), rm_us = per_file("rm"),
-             find_us = per_file("find"), before_us = per_file("before");
+             find_us = per_file("find"), before_us = per_file("before"),
+             again_us = per_file("again");
+      std::string none_before =
+          before_us < 0 ? "-"
+                        : std::to_string(MedianRatio(s, "tovrel/0", "before/0"))
+                              .substr(0, 4);
       char row[512];
       std::snprintf(
           row, sizeof row,
-          "| %d of %d | %.2f | %.2f | %s | %.1f | %.1f | %.1f | %s | "
-          "%.2f |\n",
+          "| %d of %d | %.2f | %.2f | %s | %.2f | %.1f | %.1f | %.1f | %s | "
+          "%.2f | %s | %.2f |\n",
           deleted, total, tovrel_us / rm_us, tovrel_us / find_us,
           before_us < 0
               ? "-"
               : std::to_string(before_us / rm_us).substr(0, 4).c_str(),
-          tovrel_us, rm_us, find_us,
+          again_us / tovrel_us, tovrel_us, rm_us, find_us,
           before_us < 0 ? "-" : std::to_string(before_us).substr(0, 5).c_str(),
-          MedianRatio(s, "tovrel/0", "rm/0"));
+          MedianRatio(s, "tovrel/0", "rm/0"), none_before.c_str(),
+          MedianRatio(s, "again/0", "tovrel/0"));
       table << row;
     }
   }

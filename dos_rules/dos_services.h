@@ -46,6 +46,13 @@ struct FindRecord {
   uint64_t inode = 0;
 };
 
+// A directory taken by this run alone, for as long as the claim lives: a
+// run that ends, however it ends, holds none.
+class Claim {
+ public:
+  virtual ~Claim() = default;
+};
+
 // The copy of one run, formed once before anything is deleted: the command
 // as the driver shows it, the two paths it names (so that a host can hand
 // them on without splitting the text again), and the file that the copy
@@ -96,9 +103,21 @@ class DosServices {
   // refuses a read-only file, as DOS's and Windows' do, says false for
   // one). Keeps nothing back of its own accord: what the run keeps, read-
   // only files and the file the copy reads among them, is the driver's to
-  // say. A path the live search of a record just handed out may go
-  // through that search (where it found it).
+  // say.
   virtual bool Delete(std::string_view path) = 0;
+  // The same for a file that `found`'s search handed out in the directory
+  // it looked in, after that search ended too: a host may delete through
+  // the directory the search still holds.
+  virtual bool DeleteFound(const FindRecord& found, std::string_view path) = 0;
+  // Moves a file, or a link as itself, to a name on the same drive that
+  // nothing holds yet.
+  virtual bool Rename(std::string_view from, std::string_view to) = 0;
+  virtual bool MakeDirectory(std::string_view path) = 0;
+  virtual bool RemoveDirectory(std::string_view path) = 0;
+  // Takes the directory `path` for this run; null while another running
+  // program holds it. A host that runs one program at a time always grants
+  // it.
+  virtual std::unique_ptr<Claim> ClaimDirectory(std::string_view path) = 0;
 
   // The current directory of `drive` ('A' to 'Z', or 0 for the current
   // drive) as "D:\PATH", or "D:\" for a root; false when the host cannot

@@ -1,6 +1,8 @@
 // Whether the destination already holds the newest match, as new or newer:
 // the file of its name, the destination itself where that is a file, and
 // under -r every file the purge would delete.
+#include <algorithm>
+
 #include "driver/run.h"
 
 namespace tovrel {
@@ -19,21 +21,50 @@ int NewerOrEqual(const Run& run) {
 }
 
 // A newer file among the purge's matches would be given up for an older
-// one. Equal stamps are purged and replaced. The host may hand out only
-// ever newer matches, and keep no list.
-bool PurgeWouldDropNewer(const Run& run) {
-  FindRecord find;
-  find.newest_only = true;
+// one; equal stamps are purged and replaced. The same pass lists each match
+// with what its search knows of it, for the purge to delete from once the
+// copy is proven: the destination is read once, each match looked at once.
+bool PurgeWouldDropNewer(Run* run) {
+  FindRecord& find = run->purge_find;
   for (bool more =
-           run.dos->FindFirst(run.copy.purge_mask, 0, &find) == Found::kMatch;
-       more; more = run.dos->FindNext(&find)) {
-    if (!AtLeastAsNew(run.newest_key, MakeStampKey(find.date, find.time)))
-      return true;
+           run->dos->FindFirst(run->copy.purge_mask, 0, &find) == Found::kMatch;
+       more; more = run->dos->FindNext(&find)) {
+    PurgeMatch match = {};
+    match.key = MakeStampKey(find.date, find.time);
+    if (!AtLeastAsNew(run->newest_key, match.key)) return true;
+    std::copy(std::begin(find.name), std::end(find.name), match.name);
+    match.read_only = find.read_only;
+    match.device = find.device;
+    match.inode = find.inode;
+    run->purge_list.Add(match);
   }
   return false;
 }
 
+// What a run that died left aside beside a destination that is no
+// directory (a file, or one that is aside itself): looked for only then,
+// and the destination looked at again.
+void GiveBackBeside(Run* run, PathFacts* facts) {
+  if (facts->kind == PathFacts::Kind::kDirectory) return;
+  std::string_view dir, name;
+  SplitSearchMask(run->copy.destination, &dir, &name);
+  if (name.empty()) return;
+  GiveBackWhatDeadRunsLeft(run, dir);
+  run->dos->Examine(run->copy.destination, facts);
+}
+
 }  // namespace
+
+void PurgeList::Add(const PurgeMatch& match) {
+  if (size_ == capacity_) {
+    capacity_ = capacity_ == 0 ? 16 : 2 * capacity_;
+    PurgeMatch* grown = new PurgeMatch[capacity_];
+    std::copy(items_, items_ + size_, grown);
+    delete[] items_;
+    items_ = grown;
+  }
+  items_[size_++] = match;
+}
 
 int CheckDestination(Run* run) {
   DosServices* dos = run->dos;
@@ -44,6 +75,8 @@ int CheckDestination(Run* run) {
   dos->Print(copy.source);
   dos->Print(" ...");
   dos->Flush();
+  // What a run that died left aside, before anything is looked at.
+  GiveBackWhatDeadRunsLeft(run, JoinInDirectory(copy.destination, ""));
   FindRecord find;
   // The first match as new ends the search, whichever it is.
   find.any_order = true;
@@ -64,10 +97,11 @@ int CheckDestination(Run* run) {
   }
   PathFacts& facts = run->destination_facts;
   dos->Examine(copy.destination, &facts);
+  GiveBackBeside(run, &facts);
   bool file = facts.kind == PathFacts::Kind::kFile;
   if (found == Found::kNone &&
       (file || facts.kind == PathFacts::Kind::kOther) &&
-      !TypedAsDirectory(copy.destination)) {
+      !run->typed_as_directory) {
     // A destination that is no directory is what the copy replaces; the
     // purge's mask names nothing inside it.
     copy.target = copy.destination;
@@ -76,7 +110,7 @@ int CheckDestination(Run* run) {
     if (file && !facts.hidden && AtLeastAsNew(key, run->newest_key))
       return NewerOrEqual(*run);
   }
-  if (!copy.purge_mask.empty() && PurgeWouldDropNewer(*run))
+  if (!copy.purge_mask.empty() && PurgeWouldDropNewer(run))
     return NewerOrEqual(*run);
   return kGoOn;
 }

@@ -51,10 +51,16 @@ int RunTovrel(int argc, const char* const* argv, DosServices* dos) {
   DosUpperInPlace(&run.typed_destination);
   run.destination = run.typed_destination;
   // One trailing backslash goes, but not that of "D:\" or "\": without it
-  // they would name the current directory instead of the root.
+  // they would name the current directory instead of the root. Whoever
+  // typed it meant a directory all the same, as DOS's copy reads it.
   if (!run.destination.empty() && run.destination.back() == '\\' &&
       !IsDosRoot(run.destination))
     run.destination.pop_back();
+  run.typed_as_directory = run.destination != run.typed_destination ||
+                           TypedAsDirectory(run.destination);
+  run.directory_as_typed = TypedAsDirectory(run.destination)
+                               ? run.destination
+                               : run.typed_destination;
   // A fourth argument behind "-r" leaves the purge out.
   run.purge = argc == 4 && DosEqualNoCase(argv[3], "-r");
 

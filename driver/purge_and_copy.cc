@@ -1,45 +1,78 @@
-// Under -r, the destination's files that match the name pattern go first;
-// then the command processor copies the newest match into the destination,
-// and the copy is checked: one rule for every host (dos_rules/copy_check.h).
+// Under -r, the destination's files that match the name pattern go; then
+// the command processor copies the newest match into the destination. What
+// the run removes stays until the copy is proven: the matches are deleted
+// once the copy is there (but for those that its room needs first), and the
+// file that the copy writes over is moved aside meanwhile. A copy that
+// fails gives every one of them back.
 #include "dos_rules/copy_check.h"
 #include "driver/run.h"
 
 namespace tovrel {
 
-bool PurgeMayDelete(const Run& run, bool read_only, uint64_t device,
-                    uint64_t inode) {
-  // The source may be a link to a file that the purge matches, or a hard
-  // link of one: deleting it would leave nothing to copy (a hard link
-  // costs no room).
-  return !read_only && !IsFile(run.source_facts, device, inode);
-}
-
 namespace {
 
-void Purge(const Run& run) {
-  DosServices* dos = run.dos;
-  const std::string& destination = run.copy.destination;
-  const PathFacts& source = run.source_facts;
-  bool tells_identity = source.device != 0 || source.inode != 0;
+using Fate = PurgeMatch::Fate;
+
+void PrintPath(DosServices* dos, const char* line, std::string_view path) {
+  dos->Print(line);
+  dos->Print(path);
+  dos->Flush();
+}
+
+// Under the spelling it has on the host, which it keeps when it is given
+// back. Where no place can be had, or a twin in case would answer to the
+// name once it is aside and take the copy, it is written over as it would
+// be without.
+// A search by a wildcard lists every twin, where a host may look a name
+// without one up as one file.
+void SetTargetAside(Run* run) {
+  const std::string& target = run->copy.target;
+  std::string mask = target;
+  mask.back() = '?';
+  std::string_view dir, name;
+  SplitSearchMask(target, &dir, &name);
+  std::string spelling;
+  int spellings = 0;
   FindRecord find;
-  for (bool more =
-           dos->FindFirst(run.copy.purge_mask, 0, &find) == Found::kMatch;
-       more; more = dos->FindNext(&find)) {
-    std::string path = JoinInDirectory(destination, find.name);
-    uint64_t device = find.device, inode = find.inode;
-    if (tells_identity && device == 0 && inode == 0) {
-      // A search that does not know the match's identity.
-      PathFacts match;
-      dos->Examine(path, &match);
-      device = match.device;
-      inode = match.inode;
+  for (bool more = run->dos->FindFirst(mask, 0, &find) == Found::kMatch; more;
+       more = run->dos->FindNext(&find)) {
+    if (!DosEqualNoCase(find.name, name)) continue;
+    spelling = find.name;
+    ++spellings;
+  }
+  find.search.reset();
+  if (spellings == 1) MoveAside(run, target, spelling);
+}
+
+enum class Stage { kPurge, kCopied, kFailed };
+
+// One pass over the purge's matches in search order, as the screen names
+// them. The purge: those that the room needs go now. Once the copy is
+// proven: the rest go, through the search's directory by their own
+// spellings (a twin in case among them: the copy keeps the target's, since
+// a target with a twin stays in place). After a
+// copy that failed: every one still there is named as given back, the
+// target too where a command processor that replaces it only with a whole
+// copy kept it.
+void Pass(Run* run, Stage stage) {
+  DosServices* dos = run->dos;
+  bool kept = !run->set_aside_target;
+  for (PurgeMatch& match : run->purge_list) {
+    std::string path = JoinInDirectory(run->copy.destination, match.name);
+    const char* line = nullptr;
+    if (stage == Stage::kPurge) {
+      if (match.fate == Fate::kFirst &&
+          !dos->DeleteFound(run->purge_find, path))
+        match.fate = Fate::kKept;
+      line = match.fate == Fate::kKept ? "\nCouldn't delete " : "\nDeleted: ";
+    } else if (match.fate == Fate::kAfterCopy && stage == Stage::kFailed) {
+      line = "\nRestored: ";
+    } else if (match.fate == Fate::kAfterCopy) {
+      if (!dos->DeleteFound(run->purge_find, path)) line = "\nCouldn't delete ";
+    } else if (match.fate == Fate::kTarget && kept && stage == Stage::kFailed) {
+      if (Look(dos, path).kind == PathFacts::Kind::kFile) line = "\nRestored: ";
     }
-    if (PurgeMayDelete(run, find.read_only, device, inode) && dos->Delete(path))
-      dos->Print("\nDeleted: ");
-    else
-      dos->Print("\nCouldn't delete ");
-    dos->Print(path);
-    dos->Flush();
+    if (line != nullptr) PrintPath(dos, line, path);
   }
 }
 
@@ -50,21 +83,20 @@ struct Looks {
 };
 
 Looks LookAtCopy(const Run& run) {
-  Looks looks;
-  run.dos->Examine(run.copy.source, &looks.source);
-  run.dos->Examine(run.copy.target, &looks.target);
-  return looks;
+  return {Look(run.dos, run.copy.source), Look(run.dos, run.copy.target)};
 }
 
 // Runs the command processor and checks its copy: true when the copy is
 // whole. A copy that failed leaves no file that a later run could keep as
-// current: what it left of the target goes, on every host alike.
+// current: what it left of the target goes, on every host alike. The
+// target is looked for under the name the copy wrote, as the host finds
+// it now.
 bool CopyMade(const Run& run) {
   DosServices* dos = run.dos;
   const CopyCommand& copy = run.copy;
   if (run.processor.checks_own_copy)
     return dos->RunCommandProcessor(run.processor, run.prepared) == 0;
-  // After the purge, which may have taken the target away.
+  // After the purge, which may have moved the target aside.
   Looks before = LookAtCopy(run);
   int status = dos->RunCommandProcessor(run.processor, run.prepared);
   Looks after = LookAtCopy(run);
@@ -75,10 +107,7 @@ bool CopyMade(const Run& run) {
     dos->Delete(copy.target);
   // A command processor may report success for a copy that it could not
   // make: say so, since its own lines may say it copied.
-  if (status == 0) {
-    dos->Print("\nNot copied: ");
-    dos->Print(copy.target);
-  }
+  if (status == 0) PrintPath(dos, "\nNot copied: ", copy.target);
   return false;
 }
 
@@ -91,7 +120,10 @@ int PurgeAndCopy(Run* run) {
   // that cannot copy must not delete what the copy was to replace.
   std::string why = VetCopy(run);
   bool ready = why.empty();
-  if (ready && !copy.purge_mask.empty()) Purge(*run);
+  if (ready) {
+    Pass(run, Stage::kPurge);
+    if (run->set_aside_target) SetTargetAside(run);
+  }
 
   dos->Print("\nCalling system:\n");
   dos->Print(copy.text);
@@ -101,7 +133,13 @@ int PurgeAndCopy(Run* run) {
   if (!ready) {
     dos->Print(why);
   } else if (CopyMade(*run)) {
+    DropAside(run);
+    Pass(run, Stage::kCopied);
+    run->purge_find.search.reset();
     return 0;
+  } else {
+    GiveBack(run);
+    Pass(run, Stage::kFailed);
   }
   dos->Print("\nCouldn't load command processor\n");
   return 4;

@@ -2,6 +2,7 @@
 #ifndef TOVREL_DRIVER_RUN_H_
 #define TOVREL_DRIVER_RUN_H_
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,51 @@
 
 namespace tovrel {
 
+// One file of the purge, as the destination check's pass over the purge
+// mask saw it.
+struct PurgeMatch {
+  char name[kMaxDosName + 1];
+  StampKey key;
+  bool read_only;
+  uint64_t device, inode;  // 0: not told by the search
+  enum class Fate : uint8_t {
+    kAfterCopy,  // deleted once the copy is proven
+    kFirst,      // deleted before the copy, for its room
+    kKept,       // cannot be deleted: read-only, or the file the copy reads
+    kTarget,     // the file the copy writes over, moved aside or written over
+  };
+  Fate fate;
+};
+
+// The purge's matches in search order: a plain array that grows by
+// doubling, since TOVREL.COM has room for little more.
+class PurgeList {
+ public:
+  PurgeList() = default;
+  PurgeList(const PurgeList&) = delete;
+  PurgeList& operator=(const PurgeList&) = delete;
+  ~PurgeList() { delete[] items_; }
+  void Add(const PurgeMatch& match);
+  PurgeMatch* begin() { return items_; }
+  PurgeMatch* end() { return items_ + size_; }
+
+ private:
+  PurgeMatch* items_ = nullptr;
+  size_t size_ = 0, capacity_ = 0;
+};
+
+// Where a run keeps the file that its copy writes over until the copy is
+// proven: "DIR\~~~~~~~~.~~~\N\NAME", a name in slot N of the place beside
+// the file, each shorter path a part of it from the start; `claim` keeps
+// other runs from taking the slot.
+struct SetAside {
+  std::string path;
+  size_t dir = 0, place = 0, slot = 0;  // where each ends in `path`
+  bool holds = false;                   // a file is aside
+  std::unique_ptr<Claim> claim;
+  std::string_view Upto(size_t end) const { return {path.data(), end}; }
+};
+
 struct Run {
   DosServices* dos = nullptr;
 
@@ -18,7 +64,11 @@ struct Run {
   std::string mask;               // upper case
   std::string typed_destination;  // upper case, as typed
   std::string destination;        // without one trailing backslash
-  bool purge = false;             // "-r" as the third of three arguments
+  // Typed as a directory ("D:\NODE\", "D:\NODE\."): never a file of
+  // that name. The destination as the refusal names it then.
+  bool typed_as_directory = false;
+  std::string directory_as_typed;
+  bool purge = false;  // "-r" as the third of three arguments
 
   // Set by FindNewestMatch.
   std::string source_dir;
@@ -31,13 +81,20 @@ struct Run {
   // is purged around and what is copied are the same places.
   CopyCommand copy;
 
-  // Set by CheckDestination: what is at the destination.
+  // Set by CheckDestination: what is at the destination, and under -r the
+  // purge's matches, through a search that stays open for the deletions.
   PathFacts destination_facts;
+  PurgeList purge_list;
+  FindRecord purge_find;
   // Set by VetCopy: what the command processor is handed, the command
-  // processor, and the source as the vetting last saw it.
+  // processor, the source and the target as the vetting last saw them, and
+  // whether the target goes aside while it copies.
   PreparedCommand prepared;
   ProcessorFacts processor;
   PathFacts source_facts;
+  PathFacts target_facts;
+  bool set_aside_target = false;
+  SetAside set_aside;
 };
 
 // A stage returns the errorlevel that ends the run, or kGoOn.
@@ -48,16 +105,22 @@ int FormCopyCommand(Run* run);
 int CheckDestination(Run* run);
 int PurgeAndCopy(Run* run);
 
+// What is at `path`, as Examine tells it.
+PathFacts Look(DosServices* dos, std::string_view path);
+
 // Why the copy cannot happen, or empty when it can: asked before anything
-// is deleted.
+// is deleted. It marks each purge match's fate.
 std::string VetCopy(Run* run);
 
-// Whether the purge may delete a match (in the destination) that DOS's
-// read-only attribute does not keep: not the file the copy reads, by
-// another name or a link to it, where the host tells identities.
-bool PurgeMayDelete(const Run& run, bool read_only, uint64_t device,
-                    uint64_t inode);
-
+// What a run that died left aside in the directory `dir`, given back under
+// its own names; none of a run still going is touched.
+void GiveBackWhatDeadRunsLeft(Run* run, std::string_view dir);
+// Moves `path` aside for this run; false when no place can be had.
+bool MoveAside(Run* run, std::string_view path, std::string_view name);
+// Back under its own name, in place of whatever a failed copy left there.
+void GiveBack(Run* run);
+// The copy is proven: what is aside goes for good.
+void DropAside(Run* run);
 }  // namespace tovrel
 
 #endif  // TOVREL_DRIVER_RUN_H_

@@ -9,6 +9,13 @@
 
 namespace tovrel {
 
+// Out of line, so that TOVREL.COM has one copy of a record's first state.
+PathFacts Look(DosServices* dos, std::string_view path) {
+  PathFacts facts;
+  dos->Examine(path, &facts);
+  return facts;
+}
+
 namespace {
 
 // The longest wait for a source to settle, in all.
@@ -28,8 +35,7 @@ Refusal PassageRefusal(const PathFacts& facts) {
   return Refusal::kNone;
 }
 
-Refusal DestinationRefusal(std::string_view destination,
-                           const PathFacts& facts) {
+Refusal DestinationRefusal(const Run& run, const PathFacts& facts) {
   Refusal why = PassageRefusal(facts);
   if (why != Refusal::kNone) return why;
   switch (facts.kind) {
@@ -39,8 +45,9 @@ Refusal DestinationRefusal(std::string_view destination,
     case PathFacts::Kind::kDevice:
       return Refusal::kDevice;
     case PathFacts::Kind::kFile:
-      // "D:\NODE\." over a file: the check looked inside it.
-      if (TypedAsDirectory(destination)) return Refusal::kNoDirectory;
+      // "D:\NODE\" or "D:\NODE\." over a file: the check looked inside
+      // it, and the user meant a directory.
+      if (run.typed_as_directory) return Refusal::kNoDirectory;
       break;
     case PathFacts::Kind::kDirectory:
     case PathFacts::Kind::kOther:
@@ -115,30 +122,106 @@ bool Settle(DosServices* dos, std::string_view source, PathFacts* facts) {
   return true;
 }
 
-// Whether the copy fits, with what the run surely frees before it counted
-// as free: the target where the purge deletes it or the copy writes over it
-// in place, and the purge's other matches that it may delete, each once.
-// The purge's matches are looked at only when the rest is not enough, one
-// at a time.
-bool Fits(const Run& run, const PathFacts& source, const PathFacts& target,
-          const DriveFacts& drive, bool in_place) {
-  DosServices* dos = run.dos;
-  const CopyCommand& copy = run.copy;
-  Room room(Allocated(source.size, drive.unit), drive.free);
-  bool purged = !copy.purge_mask.empty();
-  if (target.kind == PathFacts::Kind::kFile && (purged || in_place))
-    room.Frees(FreedByDeleting(target.allocated, target.links));
-  if (room.Fits() || !purged) return room.Fits();
-  FindRecord find;
-  PathFacts match;
-  for (bool more = dos->FindFirst(copy.purge_mask, 0, &find) == Found::kMatch;
-       more && !room.Fits(); more = dos->FindNext(&find)) {
-    if (DosEqualNoCase(find.name, run.newest_name)) continue;  // the target
-    dos->Examine(JoinInDirectory(copy.destination, find.name), &match);
-    if (match.kind == PathFacts::Kind::kFile &&
-        PurgeMayDelete(run, match.read_only, match.device, match.inode))
-      room.Frees(FreedByDeleting(match.allocated, match.links));
+// The file the copy reads stays (the newest match may be a link to a file
+// of the destination, or a hard link of one), and so does a read-only
+// match. Where the search did not tell a match's identity and the host can
+// tell it, the match is looked at.
+bool MayDelete(const Run& run, const PurgeMatch& match,
+               const PathFacts& source) {
+  if (match.read_only) return false;
+  if (source.device == 0 && source.inode == 0) return true;
+  uint64_t device = match.device, inode = match.inode;
+  if (device == 0 && inode == 0) {
+    PathFacts facts =
+        Look(run.dos, JoinInDirectory(run.copy.destination, match.name));
+    if (facts.read_only) return false;
+    device = facts.device;
+    inode = facts.inode;
   }
+  return !IsFile(source, device, inode);
+}
+
+// A match of the target's name is the target where it is that file, or
+// where the host cannot tell.
+bool IsTarget(const Run& run, const PurgeMatch& match,
+              const PathFacts& target) {
+  if (!DosEqualNoCase(match.name, run.newest_name)) return false;
+  bool known = match.device != 0 || match.inode != 0;
+  return !known || IsFile(target, match.device, match.inode);
+}
+
+// Twins in case of the target's name go before the copy, as they always
+// did: the one left would take the copy's name, and the copy with it.
+void MarkFates(Run* run, const PathFacts& source, const PathFacts& target) {
+  int twins = 0;
+  for (PurgeMatch& match : run->purge_list) {
+    twins += DosEqualNoCase(match.name, run->newest_name);
+    if (IsTarget(*run, match, target) && target.kind == PathFacts::Kind::kFile)
+      match.fate = PurgeMatch::Fate::kTarget;
+    else if (!MayDelete(*run, match, source))
+      match.fate = PurgeMatch::Fate::kKept;
+  }
+  if (twins < 2) return;
+  for (PurgeMatch& match : run->purge_list)
+    if (DosEqualNoCase(match.name, run->newest_name) &&
+        match.fate != PurgeMatch::Fate::kKept)
+      match.fate = PurgeMatch::Fate::kFirst;
+}
+
+// The oldest match that may still go first (the target among them, by its
+// own stamp); of equal stamps the first in search order.
+PurgeMatch* OldestLeft(Run* run) {
+  PurgeMatch* oldest = nullptr;
+  for (PurgeMatch& match : run->purge_list) {
+    bool may = match.fate == PurgeMatch::Fate::kAfterCopy ||
+               match.fate == PurgeMatch::Fate::kTarget;
+    if (may && (oldest == nullptr || !AtLeastAsNew(match.key, oldest->key)))
+      oldest = &match;
+  }
+  return oldest;
+}
+
+// Whether the copy fits, and with what deleted first. The purge's matches
+// go after the copy, once it is proven, and the target is moved aside
+// while a command processor that writes over it in place copies (in two
+// directories of its own): where the copy fits so, nothing is deleted
+// first. Else the fewest of the oldest matches go first, each looked at
+// only when the room still lacks; the target is one of them under -r, and
+// without -r its room counts last, written over in place as the command
+// processor does. Those alone may be lost when the copy then fails.
+bool Fits(Run* run, const PathFacts& source, const PathFacts& target,
+          const DriveFacts& drive, bool in_place) {
+  bool is_file = target.kind == PathFacts::Kind::kFile;
+  // A target under -r spelt otherwise than the newest match goes aside for
+  // any command processor, so that the copy takes the source's name as it
+  // did when the purge went first.
+  bool respelt = false;
+  for (const PurgeMatch& match : run->purge_list)
+    respelt |= match.fate == PurgeMatch::Fate::kTarget &&
+               std::string_view(match.name) != run->newest_name;
+  run->set_aside_target = is_file && (in_place || respelt);
+  if (!drive.known) return true;
+  uint64_t aside = run->set_aside_target ? 2 * drive.unit : 0;
+  Room room(Allocated(source.size, drive.unit) + aside, drive.free);
+  while (!room.Fits()) {
+    PurgeMatch* match = OldestLeft(run);
+    if (match == nullptr) break;
+    uint64_t freed = 0;
+    if (match->fate == PurgeMatch::Fate::kTarget) {
+      freed = FreedByDeleting(target.allocated, target.links) + aside;
+      run->set_aside_target = false;
+    } else {
+      PathFacts facts =
+          Look(run->dos, JoinInDirectory(run->copy.destination, match->name));
+      if (facts.kind == PathFacts::Kind::kFile)
+        freed = FreedByDeleting(facts.allocated, facts.links);
+    }
+    match->fate = PurgeMatch::Fate::kFirst;
+    room.Frees(freed);
+  }
+  if (room.Fits() || !in_place || !run->set_aside_target) return room.Fits();
+  run->set_aside_target = false;
+  room.Frees(FreedByDeleting(target.allocated, target.links) + aside);
   return room.Fits();
 }
 
@@ -147,15 +230,17 @@ Refusal Vet(Run* run, std::string_view* subject) {
   DosServices* dos = run->dos;
   const CopyCommand& copy = run->copy;
   *subject = copy.destination;
-  Refusal why = DestinationRefusal(copy.destination, run->destination_facts);
+  Refusal why = DestinationRefusal(*run, run->destination_facts);
+  if (why == Refusal::kNoDirectory &&
+      run->destination_facts.kind == PathFacts::Kind::kFile)
+    *subject = run->directory_as_typed;
   if (why != Refusal::kNone) return why;
-  PathFacts target;
-  dos->Examine(copy.target, &target);
+  PathFacts target = Look(dos, copy.target);
   *subject = copy.target;
   why = TargetRefusal(target);
   if (why != Refusal::kNone) return why;
   PathFacts& source = run->source_facts;
-  dos->Examine(copy.source, &source);
+  source = Look(dos, copy.source);
   *subject = copy.source;
   why = SourceRefusal(source);
   if (why != Refusal::kNone) return why;
@@ -167,13 +252,14 @@ Refusal Vet(Run* run, std::string_view* subject) {
     return why;
   }
   if (!Settle(dos, copy.source, &source)) return Refusal::kStillBeingWritten;
+  MarkFates(run, source, target);
+  run->target_facts = target;
   DriveFacts drive;
   dos->Room(copy.target, &drive);
   // The command processor inherits the limit, and would stop short.
   if (source.size > drive.largest_file) return Refusal::kTooLarge;
   *subject = copy.destination;
-  if (drive.known &&
-      !Fits(*run, source, target, drive, processor.writes_in_place))
+  if (!Fits(run, source, target, drive, processor.writes_in_place))
     return Refusal::kNoRoom;
   return Refusal::kNone;
 }

@@ -169,7 +169,8 @@ TEST_F(PosixStartTest, ForeignProgramWithoutKernelArch) {
   if (geteuid() != 0 || access("/usr/bin/unshare", X_OK) != 0)
     GTEST_SKIP() << "a mount namespace of its own needs root and unshare";
   Program("cmd", I386Exit());
-  const std::string started = refused::NotCopied("D:\\NODE\\NODELIST.282");
+  const std::string started = refused::NotCopied(
+      "D:\\NODE\\NODELIST.282", Restored("D:\\NODE\\NODELIST.275"));
   for (bool hidden : {false, true}) {
     const std::string setup = hidden ? "mount -t tmpfs none /proc/sys/kernel "
                                        "&& ! [ -e /proc/sys/kernel/arch ]"

@@ -37,10 +37,13 @@ because('a name or path that the code looks up, or a switch it hands on',
   '\\cmd.exe', 'tovrel-cmd', '.tovrel-copy.', 'TOVREL', 'C',
   '/proc/sys/fs/binfmt_misc', '/proc/sys/fs/binfmt_misc/',
   '/proc/sys/kernel/arch');
+because('the place a run keeps the file its copy writes over (tovrel.1 names '
+  . 'it under FILES), and the hidden file in it by which Windows holds it',
+  '~~~~~~~~.~~~\\0\\', '\\CLAIM');
 because('a word of the kernel\'s binfmt_misc entries, which the code reads',
   'status', 'register', 'enabled', 'offset', 'magic', 'mask');
-because('the head of an ELF program, or a machine the kernel names',
-  "\x7fELF", 'x86_64', 'i386', 'i686', 'aarch64', 'armv7l', 'riscv64');
+because('a machine that the kernel names',
+  'x86_64', 'i386', 'i686', 'aarch64', 'armv7l', 'riscv64');
 because('a program, option or setting of env that the code reads from a ' .
   'script\'s line, as env would', 'env', '/bin/sh', '-i', '-v', '-u',
   'PATH=', '--split-string=');

@@ -455,6 +455,113 @@ TEST_F(PosixFaultTest, EightRunsAtOnceIntoOneDestination) {
               zeros, twos);
 }
 
+// A run killed at any step leaves nothing hidden for good: the next run
+// into the destination gives back what it had moved aside, in place of
+// whatever its copy left, before it checks, and copies again. A COMSPEC
+// script that writes over the target in place kills tovrel (SIGKILL) before
+// the copy, half-way through it, and once it is whole.
+TEST_F(PosixFaultTest, KilledRunLeavesNothingHiddenForGood) {
+  const std::string full = Pattern(64 << 10, 'n');
+  const std::string host_cmd =
+      "src=\"$DOSDRIVE_D/in/NODELIST.282\" dst=\"$DOSDRIVE_D/node/"
+      "NODELIST.282\"\n";
+  struct Case {
+    const char* step;
+    std::string script;
+  } cases[] = {
+      {"before the copy", "kill -9 $PPID\nexit 1\n"},
+      {"half-way", "head -c 100 \"$src\" >\"$dst\"\nkill -9 $PPID\nexit 1\n"},
+      {"once the copy is whole",
+       "cat \"$src\" >\"$dst\" && touch -r \"$src\" \"$dst\"\n"
+       "kill -9 $PPID\nexit 0\n"},
+  };
+  for (bool purge : {true, false}) {
+    for (const Case& c : cases) {
+      const std::string name =
+          std::string(c.step) + (purge ? ", -r" : ", no -r");
+      fs::remove_all(dir_ / "node");
+      dir_.WriteFile("in/NODELIST.282", full, UtcSeconds(2024, 2, 1));
+      dir_.WriteFile("node/NODELIST.282", "old", UtcSeconds(2024, 1, 2));
+      dir_.WriteFile("node/NODELIST.275", "275", UtcSeconds(2024, 1, 1));
+      dir_.WriteFile("killer", "#!/bin/sh\n" + host_cmd + c.script);
+      chmod((dir_ / "killer").c_str(), 0755);
+      std::vector<std::string> args = {"d:\\in\\nodelist.*", "d:\\node"};
+      if (purge) args.push_back("-r");
+      ProgramResult run = Tovrel(args, {{"COMSPEC", dir_ / "killer"}});
+      EXPECT_EQ(run.exit_code, 128 + SIGKILL) << name;
+      // Killed: the old list waits aside, and every match is still there.
+      EXPECT_TRUE(dir_.Exists("node/~~~~~~~~.~~~/0/NODELIST.282")) << name;
+      EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275") << name;
+
+      run = Tovrel(args);
+      EXPECT_EQ(run.exit_code, 0) << name << run.out;
+      EXPECT_NE(run.out.find(" ...\nRestored: D:\\NODE\\NODELIST.282\n"),
+                std::string::npos)
+          << name << run.out;
+      EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), full) << name;
+      EXPECT_EQ(dir_.Exists("node/NODELIST.275"), !purge) << name;
+      EXPECT_FALSE(dir_.Exists("node/~~~~~~~~.~~~")) << name;
+    }
+  }
+}
+
+// The command processor killed (SIGKILL) while it copies: the run itself
+// gives every file back.
+TEST_F(PosixFaultTest, KilledCommandProcessorGivesEveryFileBack) {
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/NODELIST.282", "old", UtcSeconds(2024, 1, 2));
+  dir_.WriteFile("node/NODELIST.275", "275", UtcSeconds(2024, 1, 1));
+  dir_.WriteFile("killed",
+                 "#!/bin/sh\nprintf half >\"$DOSDRIVE_D/node/NODELIST.282\"\n"
+                 "kill -9 $$\n");
+  chmod((dir_ / "killed").c_str(), 0755);
+  ProgramResult run = Tovrel({"d:\\in\\nodelist.*", "d:\\node", "-r"},
+                             {{"COMSPEC", dir_ / "killed"}});
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_TRUE(
+      run.out.ends_with("\nRestored: D:\\NODE\\NODELIST.282"
+                        "\nRestored: D:\\NODE\\NODELIST.275"
+                        "\nCouldn't load command processor\n"))
+      << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "old");
+  EXPECT_EQ(dir_.MTime("node/NODELIST.282"), UtcSeconds(2024, 1, 2));
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.275"), "275");
+  EXPECT_FALSE(dir_.Exists("node/~~~~~~~~.~~~"));
+}
+
+// Two runs at once into one destination: a run that finds another's file
+// aside while that one still copies leaves it be, and the other gives its
+// own back when its copy fails.
+TEST_F(PosixFaultTest, TwoRunsAtOnceTakeNothingOfEachOther) {
+  dir_.WriteFile("in/NODELIST.282", "282", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("in/OTHER.TXT", "other", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("node/NODELIST.282", "old", UtcSeconds(2024, 1, 2));
+  dir_.WriteFile("node/OTHER.TXT", "old other", UtcSeconds(2024, 1, 2));
+  // Waits until told, then fails.
+  dir_.WriteFile("slow",
+                 "#!/bin/sh\nwhile [ ! -e \"$DOSDRIVE_D/go\" ]; do "
+                 "sleep 0.05; done\nexit 1\n");
+  chmod((dir_ / "slow").c_str(), 0755);
+  std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()},
+                                            {"COMSPEC", dir_ / "slow"}};
+  pid_t first =
+      StartProgram({TovrelExe(), "d:\\in\\nodelist.*", "d:\\node"}, "", env);
+  for (int i = 0; i < 200 && !dir_.Exists("node/~~~~~~~~.~~~/0/NODELIST.282");
+       ++i)
+    usleep(20000);
+  ASSERT_TRUE(dir_.Exists("node/~~~~~~~~.~~~/0/NODELIST.282"));
+  // The second run, with tovrel-cmd, copies the other file meanwhile.
+  ProgramResult second = Tovrel({"d:\\in\\other.*", "d:\\node"});
+  EXPECT_EQ(second.exit_code, 0) << second.out;
+  EXPECT_EQ(second.out.find("Restored"), std::string::npos) << second.out;
+  EXPECT_TRUE(dir_.Exists("node/~~~~~~~~.~~~/0/NODELIST.282"));
+  dir_.WriteFile("go", "");
+  EXPECT_EQ(WaitProgram(first), 4);
+  EXPECT_EQ(dir_.ReadFile("node/NODELIST.282"), "old");
+  EXPECT_EQ(dir_.ReadFile("node/OTHER.TXT"), "other");
+  EXPECT_FALSE(dir_.Exists("node/~~~~~~~~.~~~"));
+}
+
 // Runs as an ordinary user when the tests run as root, who reads and
 // writes everything.
 std::vector<std::string> Unprivileged(std::vector<std::string> argv) {
@@ -525,8 +632,7 @@ const UnprivilegedCase kUnprivileged[] = {
      .modes = {{"node", 0555}},
      .args = {"d:\\in\\nodelist.*", "d:\\node", "-r"},
      .errorlevel = 4,
-     .shows = {"\nCouldn't delete D:\\NODE\\NODELIST.275",
-               "\nAccess denied\n"}},
+     .shows = {"\nAccess denied\n", "\nRestored: D:\\NODE\\NODELIST.275"}},
     {.name = "unreadable source deletes nothing",
      .files = {{"in/NODELIST.282", "282", kFeb}, {"node/NODELIST.275", "275"}},
      .modes = {{"in/NODELIST.282", 0},
@@ -744,6 +850,11 @@ TEST_F(PosixFaultTest, BadCommandProcessors) {
   dir_.WriteFile("not-executable", "#!/bin/sh\nexit 0\n");
   dir_.WriteFile("killed", "#!/bin/sh\nkill -9 $$\n");
   chmod((dir_ / "killed").c_str(), 0755);
+  // Written on Windows: env looks for "bash\r".
+  dir_.WriteFile("crlf", "#!/usr/bin/env bash\r\nexit 0\r\n");
+  chmod((dir_ / "crlf").c_str(), 0755);
+  dir_.WriteFile("no-such-shell", "#!/usr/bin/env no-such-shell\nexit 0\n");
+  chmod((dir_ / "no-such-shell").c_str(), 0755);
   // tovrel alone, without its command processor beside it.
   dir_.MakeDir("alone");
   fs::copy_file(TovrelExe(), dir_ / "alone/tovrel");
@@ -770,13 +881,16 @@ TEST_F(PosixFaultTest, BadCommandProcessors) {
       {"a directory", TovrelExe(), dir_ / "a directory"},
       {"not executable", TovrelExe(), dir_ / "not-executable"},
       {"killed", TovrelExe(), dir_ / "killed", true},
+      // Refused before the purge now: env would not find the interpreter.
+      {"CR LF script", TovrelExe(), dir_ / "crlf"},
+      {"interpreter env cannot find", TovrelExe(), dir_ / "no-such-shell"},
+      {"the shell", TovrelExe(), "/bin/sh", true},
       {"unset, none beside tovrel", dir_ / "alone/tovrel", ""},
       {"another machine's beside tovrel", dir_ / "foreign/tovrel", ""},
       {"empty, none beside tovrel", dir_ / "alone/tovrel", "", false, true},
   };
   for (const Case& c : cases) {
-    // Only a command processor that was started can have copied, so only
-    // then may the purge have gone first.
+    // None copied, so the purge is undone even where one was started.
     dir_.WriteFile("node/NODELIST.100", "100", UtcSeconds(2024, 1, 1));
     std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()}};
     if (!c.comspec.empty()) env["COMSPEC"] = c.comspec;
@@ -789,7 +903,11 @@ TEST_F(PosixFaultTest, BadCommandProcessors) {
     EXPECT_TRUE(run.out.ends_with("\nCouldn't load command processor\n"))
         << c.name;
     EXPECT_FALSE(dir_.Exists("node/NODELIST.282")) << c.name;
-    EXPECT_EQ(dir_.Exists("node/NODELIST.100"), !c.started) << c.name;
+    EXPECT_TRUE(dir_.Exists("node/NODELIST.100")) << c.name;
+    EXPECT_EQ(
+        run.out.find("\nRestored: D:\\NODE\\NODELIST.100") != std::string::npos,
+        c.started)
+        << c.name;
   }
 }
 
@@ -881,24 +999,25 @@ head -c $(($(wc -c <"$src") / 2)) "$src" >"$dst" && touch -r "$src" "$dst" ||
 // of a source that a writer went on with after the copy read it ("grow",
 // a copy of the size the source had), would be kept for current by every
 // later run: what such a copy wrote goes, whatever status came back, and
-// the next run copies the whole file. A target that the copy did not touch
-// stays.
+// the next run copies the whole file. The older target that was there
+// before is given back, its bytes and stamp as they were.
 TEST_F(FaultTest, CutShortOrChangedCopyIsTakenAway) {
   const std::string full = Pattern(64 << 10, 'n');
   const std::string not_copied = refused::NotCopied("D:\\NODE\\NODELIST.282");
+  // The target that was there comes back, whatever the copy did to it.
+  const std::string restored = Restored("D:\\NODE\\NODELIST.282");
+  const std::string not_copied_over =
+      refused::NotCopied("D:\\NODE\\NODELIST.282", restored);
+  const std::string failed_over = restored + kCouldNotLoad;
   struct Case {
     const char* fault;
     const char* before;  // the target before, older; none when null
     std::string end;     // of the screen
-    bool kept;           // the target as it was before
   } cases[] = {
-      {"cut", nullptr, kCouldNotLoad, false},
-      {"cut", "older", kCouldNotLoad, false},
-      {"cut-0", nullptr, not_copied, false},
-      {"cut-0", "older", not_copied, false},
-      {"none", "older", kCouldNotLoad, true},
-      {"grow", nullptr, not_copied, false},
-      {"grow", "older", not_copied, false},
+      {"cut", nullptr, kCouldNotLoad},    {"cut", "older", failed_over},
+      {"cut-0", nullptr, not_copied},     {"cut-0", "older", not_copied_over},
+      {"none", "older", failed_over},     {"grow", nullptr, not_copied},
+      {"grow", "older", not_copied_over},
   };
   for (const Case& c : cases) {
     const std::string name = std::string(c.fault) + (c.before ? ", over" : "");
@@ -916,8 +1035,9 @@ TEST_F(FaultTest, CutShortOrChangedCopyIsTakenAway) {
         "\ncopy D:\\IN\\NODELIST.282 D:\\NODE\n" +
         (std::string(c.fault) == "grow" ? host_->CopiedLine() : "") + c.end))
         << name << run.out;
-    if (c.kept) {
+    if (c.before != nullptr) {
       EXPECT_EQ(dir_.ReadFile("NODE/NODELIST.282"), c.before) << name;
+      EXPECT_EQ(dir_.MTime("NODE/NODELIST.282"), UtcSeconds(2024, 1, 1));
     } else {
       EXPECT_FALSE(dir_.Exists("NODE/NODELIST.282")) << name;
     }

@@ -213,7 +213,7 @@ TEST_P(FreedRoomTest, PurgeCountsOnlyWhatDeletingFrees) {
          {exe, (fs::path(exe).parent_path() / "tovrel-cmd").string()})
       fs::copy_file(from, dir_ / ("bin/" + fs::path(from).filename().string()));
     for (const auto& e : fs::recursive_directory_iterator(dir_.path()))
-      lchown(e.path().c_str(), 65534, 65534);
+      ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
     std::vector<std::string> argv = {"/usr/bin/setpriv",
                                      "--reuid=65534",
                                      "--regid=65534",

@@ -641,7 +641,8 @@ std::vector<Scenario> Scenarios() {
                   0, Kind::kExecutable}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node + "File not found - " +
-                 src282 + "\n        0 file(s) copied\n" + kCouldNotLoad,
+                 src282 + "\n        0 file(s) copied\n" +
+                 Restored("D:\\NODE\\NODELIST.282") + kCouldNotLoad,
        .errorlevel = 4,
        .after = {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .env = {{"COMSPEC", "@/vanish"}},
@@ -1021,6 +1022,24 @@ std::vector<Scenario> Scenarios() {
        .gone = {"node/NODELIST.282"},
        .hosts = kDosBox,
        .full_disk = "node"},
+      // MEM.COM stands for a command processor that returns 0 and copies
+      // nothing: every file comes back.
+      {.name = "DOS copy reported and not made gives every file back",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 2)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 Deleted("D:\\NODE\\NODELIST.282") + copy_node + kAny +
+                 refused::NotCopied("D:\\NODE\\NODELIST.282",
+                                    Restored("D:\\NODE\\NODELIST.282") +
+                                        Restored("D:\\NODE\\NODELIST.275")),
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 2)}},
+       .gone = {"node/~~~~~~~~.~~~"},
+       .env = {{"COMSPEC", "Z:\\MEM.COM"}},
+       .hosts = kDosBox},
       // The kernel's free clusters weighed before the purge.
       {.name = "DOS -r keeps everything when the copy has no room",
        .setup = {{"mail/in/NODELIST.282", std::string(1 << 20, 'x'),
@@ -1128,7 +1147,8 @@ std::vector<Scenario> Scenarios() {
                  {"liar", "#!/bin/sh\nexit 0\n", 0, Kind::kExecutable}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node +
-                 refused::NotCopied("D:\\NODE\\NODELIST.282"),
+                 refused::NotCopied("D:\\NODE\\NODELIST.282",
+                                    Restored("D:\\NODE\\NODELIST.282")),
        .errorlevel = 4,
        .after = {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .env = {{"COMSPEC", "@/liar"}},
@@ -1605,7 +1625,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes"},
        .screen = scan_in + Check("D:\\NODES", src282) +
                  Calling("copy " + src282 + " D:\\NODES") + kAny +
-                 refused::NotCopied("D:\\NODES"),
+                 refused::NotCopied("D:\\NODES", Restored("D:\\NODES")),
        .errorlevel = 4,
        .after = {{"NODES", "old", T(2023, 1, 1)}},
        .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
@@ -1617,7 +1637,7 @@ std::vector<Scenario> Scenarios() {
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\nodes"},
        .screen = scan_in + Check("D:\\NODES", src282) +
                  Calling("copy " + src282 + " D:\\NODES") +
-                 refused::NotCopied("D:\\NODES"),
+                 refused::NotCopied("D:\\NODES", Restored("D:\\NODES")),
        .errorlevel = 4,
        .after = {{"NODES", "old", T(2023, 1, 1)}},
        .env = {{"COMSPEC", "@/noop"}},
@@ -1626,7 +1646,8 @@ std::vector<Scenario> Scenarios() {
        .setup = {kNew282, {"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
        .screen = scan_in + check_node + copy_node + kAny +
-                 refused::NotCopied("D:\\NODE\\NODELIST.282"),
+                 refused::NotCopied("D:\\NODE\\NODELIST.282",
+                                    Restored("D:\\NODE\\NODELIST.282")),
        .errorlevel = 4,
        .after = {{"node/NODELIST.282", "old", T(2024, 1, 1)}},
        .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
@@ -1833,6 +1854,160 @@ std::vector<Scenario> Scenarios() {
        .after = {{"node/OLD.282", "old"}},
        .hosts = kDosBox},
 
+      // What the run removes stays until the copy is proven: a command
+      // processor that starts but cannot copy, or reports a copy that is not
+      // there, gives every file back under its own name, with its bytes and
+      // stamp; the screen names each one.
+      {.name = "COMSPEC with a #! line longer than the kernel reads",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"cmd", "#!/" + std::string(258, 'a') + "\nexit 0\n", 0,
+                  Kind::kExecutable}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + copy_node + kAny +
+                 "/cmd cannot be started" + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275", T(2024, 1, 1)}},
+       .env = {{"COMSPEC", "@/cmd"}},
+       .hosts = kPosixOnly},
+      {.name = "source that grows after the copy gives every file back",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 2)},
+                 {"grow",
+                  "#!/bin/sh\n\"$(dirname \"$TOVREL_EXE\")/tovrel-cmd\" "
+                  "\"$@\" && printf more >>\"$DOSDRIVE_D/mail/in/"
+                  "NODELIST.282\"\n",
+                  0, Kind::kExecutable}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 Deleted("D:\\NODE\\NODELIST.282") + copy_node + kCopied +
+                 refused::NotCopied("D:\\NODE\\NODELIST.282",
+                                    Restored("D:\\NODE\\NODELIST.282") +
+                                        Restored("D:\\NODE\\NODELIST.275")),
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 2)}},
+       .gone = {"node/~~~~~~~~.~~~"},
+       .env = {{"COMSPEC", "@/grow"}},
+       .hosts = kPosixOnly},
+      {.name = "copy that a command processor reports and does not make",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 2)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 Deleted("D:\\NODE\\NODELIST.282") + copy_node + kAny +
+                 refused::NotCopied("D:\\NODE\\NODELIST.282",
+                                    Restored("D:\\NODE\\NODELIST.282") +
+                                        Restored("D:\\NODE\\NODELIST.275")),
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 2)}},
+       .gone = {"node/~~~~~~~~.~~~"},
+       .env = {{"COMSPEC", "C:\\windows\\system32\\whoami.exe"}},
+       .hosts = kWindowsOnly},
+      // The copy is looked for under the name it wrote, not the spelling
+      // that the purge found.
+      {.name = "copy over an older spelling in small letters is found",
+       .setup = {kNew282,
+                 {"node/nodelist.282", "old", T(2024, 1, 2)},
+                 {"wrap",
+                  "#!/bin/sh\nexec \"$(dirname \"$TOVREL_EXE\")/tovrel-cmd\" "
+                  "\"$@\"\n",
+                  0, Kind::kExecutable}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\nodelist.282") +
+                 copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       .gone = {"node/nodelist.282", "node/~~~~~~~~.~~~"},
+       .env = {{"COMSPEC", "@/wrap"}},
+       .hosts = kPosixOnly},
+      // A run that succeeds looks as it did: the same screen, files, bytes
+      // and stamps, with the file it writes over moved aside meanwhile by a
+      // command processor that would write over it in place.
+      {.name = "-r over an older file through COMSPEC is as before",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 2)},
+                 {"wrap",
+                  "#!/bin/sh\nexec \"$(dirname \"$TOVREL_EXE\")/tovrel-cmd\" "
+                  "\"$@\"\n",
+                  0, Kind::kExecutable}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 Deleted("D:\\NODE\\NODELIST.282") + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       .gone = {"node/NODELIST.275", "node/~~~~~~~~.~~~"},
+       .env = {{"COMSPEC", "@/wrap"}},
+       .hosts = kPosixOnly},
+      {.name = "-r over an older file is as before",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 2)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 Deleted("D:\\NODE\\NODELIST.282") + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       .gone = {"node/NODELIST.275", "node/~~~~~~~~.~~~"}},
+      // A match that is a link goes as the link: the file it names, in
+      // another directory, stays.
+      {.name = "-r deletes a link among the matches, not what it names",
+       .setup = {kNew282,
+                 {"other/KEEP.TXT", "keep", T(2023, 1, 1)},
+                 {"node/NODELIST.1", "../other/KEEP.TXT", 0, Kind::kSymlink}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.1") +
+                 copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"other/KEEP.TXT", "keep", T(2023, 1, 1)},
+                 {"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       .gone = {"node/NODELIST.1"},
+       .hosts = kPosix | kDosBox},
+      // Wine opens the file that a Unix link names even on the link's own
+      // handle: the link stays, and so does that file. (Windows opens the
+      // link itself and deletes it.)
+      {.name = "-r keeps the file that a link among the matches names",
+       .setup = {kNew282,
+                 {"other/KEEP.TXT", "keep", T(2023, 1, 1)},
+                 {"node/NODELIST.1", "../other/KEEP.TXT", 0, Kind::kSymlink}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.1") +
+                 copy_node + kCopied + "\nCouldn't delete D:\\NODE\\NODELIST.1",
+       .errorlevel = 0,
+       .after = {{"other/KEEP.TXT", "keep", T(2023, 1, 1)},
+                 {"node/NODELIST.1", "keep", T(2023, 1, 1)},
+                 {"node/NODELIST.282", "282", T(2024, 1, 8)}},
+       .hosts = kWindowsOnly},
+      // The newest match is a link to a file of the destination: DOS cannot
+      // tell that file from another, and deletes it only once the copy is
+      // there.
+      {.name = "DOS source that is a link into the destination is copied",
+       .setup = {{"mail/in/NODELIST.282", "../../node/NODELIST.999", 0,
+                  Kind::kSymlink},
+                 {"node/NODELIST.999", "only", T(2024, 1, 8)},
+                 {"node/NODELIST.1", "1", T(2023, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.1") +
+                 Deleted("D:\\NODE\\NODELIST.999") + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", "only", T(2024, 1, 8)}},
+       .gone = {"node/NODELIST.1", "node/NODELIST.999"},
+       .hosts = kDosBox},
+      // A user who types a backslash behind the destination means a
+      // directory, as DOS's copy reads it.
+      {.name = "destination typed with a backslash over a file",
+       .setup = {{"in/X.1", "new", T(2024, 2, 1)},
+                 {"OUT", "keep", T(2024, 1, 1)}},
+       .args = {"d:\\in\\x.*", "d:\\out\\", "-r"},
+       .screen = Scan("D:\\IN", "X.*") + Check("D:\\OUT\\", "D:\\IN\\X.1") +
+                 Calling("copy D:\\IN\\X.1 D:\\OUT") +
+                 refused::NoDirectory("D:\\OUT\\"),
+       .errorlevel = 4,
+       .after = {{"OUT", "keep", T(2024, 1, 1)}}},
       // DOS: what TOVREL.COM refuses before anything is deleted, and how it
       // tells a copy that happened from one that did not.
       {.name = "DOS device names in the source and the purge are not seen",
@@ -2046,6 +2221,23 @@ std::vector<Scenario> Scenarios() {
        .errorlevel = 4,
        .after = {{"mail/in/NODELIST.282", "282"}},
        .gone = {"node/NODELIST.282"},
+       .env = {{"COMSPEC", "C:\\CUT.COM"}},
+       .hosts = kFreeDos},
+      // The same under -r over an older list: every file comes back, the
+      // one the copy cut short included, with its bytes and stamp.
+      {.name = "DOS copy cut short under -r gives every file back",
+       .setup = {kNew282,
+                 {"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 2)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 Deleted("D:\\NODE\\NODELIST.282") + copy_node +
+                 Restored("D:\\NODE\\NODELIST.282") +
+                 Restored("D:\\NODE\\NODELIST.275") + kCouldNotLoad,
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", "275", T(2024, 1, 1)},
+                 {"node/NODELIST.282", "old", T(2024, 1, 2)}},
+       .gone = {"node/~~~~~~~~.~~~"},
        .env = {{"COMSPEC", "C:\\CUT.COM"}},
        .hosts = kFreeDos},
       {.name = "DOS COMSPEC naming a directory is refused, nothing deleted",

@@ -20,6 +20,7 @@ add_executable(unit_tests
   hosts/env_command_test.cc
   command/copy_file_test.cc
   driver/driver_test.cc
+  driver/set_aside_test.cc
   driver/vet_copy_test.cc
   test_support/fake_dos_services_test.cc)
 # What the end-to-end tests share: the scenarios and their checks.

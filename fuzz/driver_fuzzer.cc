@@ -33,6 +33,20 @@ class Harness : public DosServices {
     if (!prepared_) std::abort();
     return path.size() % 2 == 0;
   }
+  bool DeleteFound(const FindRecord&, std::string_view path) override {
+    return Delete(path);
+  }
+  // Nothing is moved aside before the copy is known to be handed over; the
+  // move, as the deletion, is only pretended.
+  bool Rename(std::string_view, std::string_view) override {
+    if (!prepared_) std::abort();
+    return false;
+  }
+  bool MakeDirectory(std::string_view) override { return false; }
+  bool RemoveDirectory(std::string_view) override { return false; }
+  std::unique_ptr<Claim> ClaimDirectory(std::string_view) override {
+    return nullptr;
+  }
   bool CurrentDirectory(char drive, std::string* text) override {
     return host_->CurrentDirectory(drive, text);
   }
@@ -134,13 +148,26 @@ void RunInMemory(const std::vector<const char*>& argv, size_t size) {
   if (!dos.misuse().empty()) std::abort();
   const std::vector<std::string>& log = dos.log();
   if (errorlevel == 1 && !log.empty()) std::abort();
+  // A run that did not copy leaves every file as it found it: what it
+  // deleted or moved aside for a copy that failed is back.
+  if (errorlevel != 0) {
+    std::vector<std::string> now = dos.Files(), then = before;
+    std::sort(now.begin(), now.end());
+    std::sort(then.begin(), then.end());
+    if (now != then) std::abort();
+  }
 
-  // Nothing is deleted but under -r, and only once the copy is vetted.
+  // Nothing is deleted but under -r, and only once the copy is vetted;
+  // without -r only what a copy left of the target, or the old target that
+  // waited aside for it.
   bool purge = argc == 4 && DosEqualNoCase(argv[3], "-r");
   bool vetted = false;
   for (const std::string& call : log) {
     if (call.starts_with("Prepare ")) vetted = dos.refusal == Refusal::kNone;
-    if (call.starts_with("Delete ") && (!vetted || !purge)) std::abort();
+    if (!call.starts_with("Delete ")) continue;
+    bool aside = call.find("\\~~~~~~~~.~~~\\") != std::string::npos;
+    bool target = dos.prepared() && call == "Delete " + dos.prepared()->target;
+    if (!vetted || (!purge && !aside && !target)) std::abort();
   }
   if (errorlevel != 0 && errorlevel != 4 && dos.Files() != before) std::abort();
 
@@ -159,8 +186,16 @@ void RunInMemory(const std::vector<const char*>& argv, size_t size) {
     std::optional<PackedTime> source = dos.StampOf(copy->source);
     std::optional<PackedTime> target = dos.StampOf(copy->target);
     if (!source || !target || source->date != target->date ||
-        source->time != target->time || log.back() != "Run")
+        source->time != target->time)
       std::abort();
+    // After the copy, only the purge's deletions and the old target's
+    // that waited aside.
+    auto run = std::find(log.begin(), log.end(), "Run");
+    if (run == log.end()) std::abort();
+    for (auto call = run + 1; call != log.end(); ++call)
+      if (!call->starts_with("Delete ") &&
+          !call->starts_with("RemoveDirectory "))
+        std::abort();
   }
 }
 

@@ -34,6 +34,7 @@ uint16_t SkipDevices(uint16_t error, FindArea* area) {
 void Fill(const FindArea& area, FindRecord* record) {
   record->time = area.time;
   record->date = area.date;
+  record->read_only = (area.attributes & 0x01) != 0;
   size_t i = 0;
   for (; i < kMaxDosName && area.name[i] != '\0'; ++i)
     record->name[i] = area.name[i];

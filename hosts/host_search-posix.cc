@@ -16,7 +16,6 @@ PosixSearch::~PosixSearch() {
     closedir(dir_);
   else if (fd_ >= 0)
     close(fd_);
-  if (*live_ == this) *live_ = nullptr;
 }
 
 Found PosixSearch::Open(const std::string& host_dir,
@@ -95,14 +94,9 @@ bool PosixSearch::Next(FindRecord* record) {
   return true;
 }
 
-bool PosixSearch::HandedOut(std::string_view path) const {
-  std::string_view dir, name;
-  SplitSearchMask(path, &dir, &name);
-  return has_last_ && !stamped_ && dir == dir_text_ && name == last_name_;
-}
-
-bool PosixSearch::DeleteHandedOut() {
-  return unlinkat(fd_, last_name_.c_str(), 0) == 0;
+bool PosixSearch::Delete(std::string_view name) const {
+  std::string text(name);
+  return unlinkat(fd_, text.c_str(), 0) == 0;
 }
 
 bool PosixSearch::Read(const DosTemplate& pattern, bool newest_only) {

@@ -25,11 +25,7 @@ namespace tovrel {
 // search found it.
 class PosixSearch : public SearchState {
  public:
-  PosixSearch(std::string_view dir_text, PosixSearch** live,
-              const DosView* view)
-      : dir_text_(dir_text), live_(live), view_(view) {
-    *live_ = this;
-  }
+  explicit PosixSearch(const DosView* view) : view_(view) {}
   ~PosixSearch() override;
 
   Found Open(const std::string& host_dir, std::string_view pattern_text,
@@ -37,12 +33,9 @@ class PosixSearch : public SearchState {
 
   bool Next(FindRecord* record);
 
-  // Whether `path` names the match last handed out, in this search's
-  // directory as the mask typed it.
-  bool HandedOut(std::string_view path) const;
-
-  // Deletes the match last handed out.
-  bool DeleteHandedOut();
+  // Deletes `name`, a match it handed out, from the directory it holds
+  // open; a link goes as itself.
+  bool Delete(std::string_view name) const;
 
  private:
   // Reads the directory for the matches of `pattern` (for a name without
@@ -80,8 +73,6 @@ class PosixSearch : public SearchState {
   // spellings find one file, as OneFileTwoSpellings tells.
   bool LookUpSpellings();
 
-  std::string dir_text_;  // the directory part of the mask
-  PosixSearch** live_;
   const DosView* view_;
   int fd_ = -1;
   DIR* dir_ = nullptr;  // owns fd_ once the directory is read

@@ -51,13 +51,36 @@ class DosHostServices : public DosServices {
 
   bool FindNext(FindRecord* record) override { return FindNextOnDos(record); }
 
-  bool Delete(std::string_view path) override {
-    std::string text(path);
+  // 41h delete, 39h make and 3Ah remove a directory, 56h rename (which
+  // moves a file between directories of one drive): DS:DX the path, ES:DI
+  // the new one. A COM program's ES is its DS.
+  static bool PathCall(uint16_t ax, std::string_view path,
+                       std::string_view to = {}) {
+    std::string text(path), new_name(to);
     Registers r;
-    r.ax = 0x4100;
+    r.ax = ax;
     r.dx = Near(text.c_str());
+    r.di = Near(new_name.c_str());
     Int21(&r);
     return !r.carry;
+  }
+
+  bool Delete(std::string_view path) override { return PathCall(0x4100, path); }
+  bool DeleteFound(const FindRecord&, std::string_view path) override {
+    return PathCall(0x4100, path);
+  }
+  bool Rename(std::string_view from, std::string_view to) override {
+    return PathCall(0x5600, from, to);
+  }
+  bool MakeDirectory(std::string_view path) override {
+    return PathCall(0x3900, path);
+  }
+  bool RemoveDirectory(std::string_view path) override {
+    return PathCall(0x3A00, path);
+  }
+  // DOS runs one program at a time.
+  std::unique_ptr<Claim> ClaimDirectory(std::string_view) override {
+    return std::make_unique<Claim>();
   }
 
   bool CurrentDirectory(char drive, std::string* out) override {

@@ -24,6 +24,7 @@
 #include "hosts/case_spellings.h"
 #include "hosts/dos_view.h"
 #include "hosts/file_facts-posix.h"
+#include "hosts/file_moves-posix.h"
 #include "hosts/foreign_programs.h"
 #include "hosts/freed_room.h"
 #include "hosts/host_search-posix.h"
@@ -52,7 +53,7 @@ class PosixServices : public DosServices {
     if (!pattern.Parse(pattern_text) ||
         !view_.Resolve(dir, DosView::Last::kMustExist, &host_dir))
       return Found::kNone;
-    auto search = std::make_unique<PosixSearch>(dir, &live_search_, &view_);
+    auto search = std::make_unique<PosixSearch>(&view_);
     Found opened = search->Open(host_dir, pattern_text, pattern,
                                 record->newest_only, record->any_order);
     if (opened != Found::kMatch) return opened;
@@ -66,13 +67,30 @@ class PosixServices : public DosServices {
   }
 
   bool Delete(std::string_view path) override {
-    // The purge deletes what its search just found: through the directory
-    // that search has open, with no path to resolve again.
-    if (live_search_ != nullptr && live_search_->HandedOut(path))
-      return live_search_->DeleteHandedOut();
-    std::string host;
-    return view_.Resolve(path, DosView::Last::kMustExist, &host) &&
-           unlink(host.c_str()) == 0;
+    return DeleteFile(view_, path);
+  }
+
+  // Through the directory that the search still holds open, by the name it
+  // handed out: no path to resolve again.
+  bool DeleteFound(const FindRecord& found, std::string_view path) override {
+    auto* search = static_cast<const PosixSearch*>(found.search.get());
+    if (search == nullptr) return DeleteFile(view_, path);
+    std::string_view dir, name;
+    SplitSearchMask(path, &dir, &name);
+    return search->Delete(name);
+  }
+
+  bool Rename(std::string_view from, std::string_view to) override {
+    return RenameFile(view_, from, to);
+  }
+  bool MakeDirectory(std::string_view path) override {
+    return MakeDir(view_, path);
+  }
+  bool RemoveDirectory(std::string_view path) override {
+    return RemoveDir(view_, path);
+  }
+  std::unique_ptr<Claim> ClaimDirectory(std::string_view path) override {
+    return ClaimDir(view_, path);
   }
 
   bool CurrentDirectory(char drive, std::string* out) override {
@@ -188,19 +206,29 @@ class PosixServices : public DosServices {
     posix_spawnattr_t attributes;
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
+    for (int signal_number : {SIGPIPE, SIGINT, SIGQUIT})
+      sigaddset(&defaults, signal_number);
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // Ctrl-C and Ctrl-\ stop the command processor, which shares the
+    // terminal, while this run lives on to give back what it set aside.
+    struct sigaction ignore = {}, old_int, old_quit;
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGINT, &ignore, &old_int);
+    sigaction(SIGQUIT, &ignore, &old_quit);
     pid_t pid;
-    int spawned = posix_spawn(&pid, program.c_str(), nullptr, &attributes,
-                              argv.data(), environ);
+    int status = 0;
+    int waited = posix_spawn(&pid, program.c_str(), nullptr, &attributes,
+                             argv.data(), environ) == 0
+                     ? 0
+                     : -1;
     posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) return -1;
-    int status;
-    while (waitpid(pid, &status, 0) < 0) {
-      if (errno != EINTR) return -1;
-    }
+    while (waited == 0 && waitpid(pid, &status, 0) < 0)
+      if (errno != EINTR) waited = -1;
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
+    if (waited != 0) return -1;
     return WIFEXITED(status)     ? WEXITSTATUS(status)
            : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
                                  : -1;
@@ -229,7 +257,6 @@ class PosixServices : public DosServices {
   }
 
   DosView view_;
-  PosixSearch* live_search_ = nullptr;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "dos_rules/dos_path.h"
 #include "dos_rules/dos_services.h"
 #include "dos_rules/refusal.h"
+#include "hosts/file_moves-win32.h"
 #include "hosts/host_path-win32.h"
 #include "hosts/host_search-win32.h"
 #include "hosts/host_text-win32.h"
@@ -48,10 +49,21 @@ class WindowsServices : public DosServices {
     return search != nullptr && search->Next(record);
   }
 
-  bool Delete(std::string_view path) override {
-    std::wstring host_path;
-    return ToHostPath(path, &host_path) == HostPathError::kNone &&
-           ::DeleteFileW(host_path.c_str()) != 0;
+  bool Delete(std::string_view path) override { return DeleteHostFile(path); }
+  bool DeleteFound(const FindRecord&, std::string_view path) override {
+    return DeleteHostFile(path);
+  }
+  bool Rename(std::string_view from, std::string_view to) override {
+    return RenameHostFile(from, to);
+  }
+  bool MakeDirectory(std::string_view path) override {
+    return MakeHostDirectory(path);
+  }
+  bool RemoveDirectory(std::string_view path) override {
+    return RemoveHostDirectory(path);
+  }
+  std::unique_ptr<Claim> ClaimDirectory(std::string_view path) override {
+    return ClaimHostDirectory(path);
   }
 
   bool CurrentDirectory(char drive, std::string* out) override {

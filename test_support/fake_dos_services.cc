@@ -30,6 +30,7 @@ class FakeSearch : public SearchState {
   struct Match {
     std::string name;
     PackedTime stamp;
+    bool read_only;
   };
   std::vector<Match> matches;
   size_t next = 0;
@@ -42,6 +43,7 @@ bool FillNext(FindRecord* record) {
   const FakeSearch::Match& match = search->matches[search->next++];
   record->date = match.stamp.date;
   record->time = match.stamp.time;
+  record->read_only = match.read_only;
   std::string_view name = match.name;
   name.copy(record->name, kMaxDosName);
   record->name[name.size()] = '\0';
@@ -238,7 +240,8 @@ Found FakeDosServices::FindFirst(std::string_view mask, int attributes,
   search->mask = mask;
   for (const File& file : it->second.files) {
     if (pattern.Matches(file.name) && !file.hidden)
-      search->matches.push_back({file.name, file.stamp});
+      search->matches.push_back(
+          {file.name, file.stamp, file.protect || file.read_only});
   }
   record->search = std::move(search);
   return FillNext(record) ? Found::kMatch : Found::kNone;
@@ -264,6 +267,64 @@ bool FakeDosServices::Delete(std::string_view path) {
   std::vector<File>& files = dirs_[dir].files;
   files.erase(files.begin() + (file - files.data()));
   return true;
+}
+
+bool FakeDosServices::DeleteFound(const FindRecord&, std::string_view path) {
+  return Delete(path);
+}
+
+bool FakeDosServices::Rename(std::string_view from, std::string_view to) {
+  log_.push_back("Rename " + std::string(from) + " " + std::string(to));
+  std::string from_dir, from_name, dir, name;
+  const File* file = FindFile(from);
+  if (file == nullptr || !Locate(to, &dir, &name) || dirs_.count(dir) == 0 ||
+      FindFile(to) != nullptr || dirs_.count(JoinPath(dir, name)) != 0)
+    return false;
+  File moved = *file;
+  moved.name = name;
+  Locate(from, &from_dir, &from_name);
+  std::vector<File>& files = dirs_[from_dir].files;
+  files.erase(files.begin() + (file - files.data()));
+  dirs_[dir].files.push_back(moved);
+  return true;
+}
+
+bool FakeDosServices::MakeDirectory(std::string_view path) {
+  log_.push_back("MakeDirectory " + std::string(path));
+  std::string dir, name;
+  if (!Locate(path, &dir, &name) || dirs_.count(dir) == 0 ||
+      FindFile(path) != nullptr)
+    return false;
+  return dirs_.try_emplace(JoinPath(dir, name)).second;
+}
+
+bool FakeDosServices::RemoveDirectory(std::string_view path) {
+  log_.push_back("RemoveDirectory " + std::string(path));
+  std::string dir, name;
+  if (!Locate(path, &dir, &name)) return false;
+  std::string full = JoinPath(dir, name);
+  auto it = dirs_.find(full);
+  if (it == dirs_.end() || !it->second.files.empty()) return false;
+  auto next = std::next(it);
+  if (next != dirs_.end() && next->first.starts_with(full + "\\")) return false;
+  dirs_.erase(it);
+  return true;
+}
+
+std::unique_ptr<Claim> FakeDosServices::ClaimDirectory(std::string_view path) {
+  log_.push_back("Claim " + std::string(path));
+  std::string dir, name;
+  if (!Locate(path, &dir, &name) || dirs_.count(JoinPath(dir, name)) == 0)
+    return nullptr;
+  for (const std::string& other : held)
+    if (DosEqualNoCase(other, JoinPath(dir, name))) return nullptr;
+  return std::make_unique<Claim>();
+}
+
+std::vector<std::string> FakeDosServices::Dirs() const {
+  std::vector<std::string> dirs;
+  for (const auto& entry : dirs_) dirs.push_back(entry.first);
+  return dirs;
 }
 
 bool FakeDosServices::CurrentDirectory(char drive, std::string* out) {

@@ -53,6 +53,8 @@ class FakeDosServices : public DosServices {
 
   // Every file, "D:\DIR\NAME", directory by directory in search order.
   std::vector<std::string> Files() const;
+  // Every directory, "D:\" and "D:\DIR" alike.
+  std::vector<std::string> Dirs() const;
   std::optional<PackedTime> StampOf(std::string_view path) const;
 
   // The command processor: a refusal (naming the destination) or a status;
@@ -75,11 +77,16 @@ class FakeDosServices : public DosServices {
   std::string writer;
   int writes = 0;
 
+  // Directories that another running program holds: ClaimDirectory refuses
+  // them.
+  std::vector<std::string> held;
+
   // One line for each call but FindNext, Print and Flush, in order:
-  // "FindFirst MASK", "Delete PATH", "CurrentDirectory D" ("CurrentDirectory"
-  // for the current drive), "Prepare TEXT, target TARGET", "Pause MS",
-  // "Run". The questions that change nothing (Examine, Room,
-  // FindCommandProcessor) are not logged.
+  // "FindFirst MASK", "Delete PATH" (DeleteFound too), "Rename FROM TO",
+  // "MakeDirectory PATH", "RemoveDirectory PATH", "Claim PATH",
+  // "CurrentDirectory D" ("CurrentDirectory" for the current drive), "Prepare
+  // TEXT, target TARGET", "Pause MS", "Run". The questions that change nothing
+  // (Examine, Room, FindCommandProcessor) are not logged.
   const std::vector<std::string>& log() const { return log_; }
   // How often FindNext went on with a search begun by FindFirst(mask).
   int FindNexts(std::string_view mask) const;
@@ -95,6 +102,11 @@ class FakeDosServices : public DosServices {
                   FindRecord* record) override;
   bool FindNext(FindRecord* record) override;
   bool Delete(std::string_view path) override;
+  bool DeleteFound(const FindRecord& found, std::string_view path) override;
+  bool Rename(std::string_view from, std::string_view to) override;
+  bool MakeDirectory(std::string_view path) override;
+  bool RemoveDirectory(std::string_view path) override;
+  std::unique_ptr<Claim> ClaimDirectory(std::string_view path) override;
   bool CurrentDirectory(char drive, std::string* out) override;
   void Examine(std::string_view path, PathFacts* facts) override;
   void Room(std::string_view path, DriveFacts* facts) override;

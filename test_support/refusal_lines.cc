@@ -56,8 +56,8 @@ std::string Unreadable(const std::string& path) {
 std::string Hidden(const std::string& path) {
   return Because(path + " is a hidden or system file");
 }
-std::string NotCopied(const std::string& path) {
-  return Because("Not copied: " + path);
+std::string NotCopied(const std::string& path, const std::string& restored) {
+  return "\nNot copied: " + path + restored + kCouldNotLoad;
 }
 
 std::string CannotStart(const std::string& program) {

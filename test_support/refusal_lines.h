@@ -26,7 +26,9 @@ std::string CannotStart(const std::string& program);
 std::string StillBeingWritten(const std::string& path);
 std::string TooLarge(const std::string& path);
 // A copy that the command processor reported done but that did not arrive.
-std::string NotCopied(const std::string& path);
+// `restored`: the lines of the files given back, between.
+std::string NotCopied(const std::string& path,
+                      const std::string& restored = "");
 
 }  // namespace tovrel::refused
 

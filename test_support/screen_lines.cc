@@ -18,5 +18,6 @@ std::string Calling(const std::string& command) {
   return "\nCalling system:\n" + command + "\n";
 }
 std::string Deleted(const std::string& path) { return "\nDeleted: " + path; }
+std::string Restored(const std::string& path) { return "\nRestored: " + path; }
 
 }  // namespace tovrel

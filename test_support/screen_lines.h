@@ -38,6 +38,8 @@ std::string NewerOrEqual(const std::string& source, const std::string& dest);
 std::string NoMatch(const std::string& mask);
 std::string Calling(const std::string& command);
 std::string Deleted(const std::string& path);
+// A file that the run gave back, once a copy failed or a run died.
+std::string Restored(const std::string& path);
 
 }  // namespace tovrel
 

@@ -1,0 +1,167 @@
+// What a run removes stays until the copy is proven: the driver on a DOS
+// machine held in memory, where a copy fails, a run died before, another
+// run is still going, or the room needs files deleted first.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "test_support/fake_dos_services.h"
+#include "test_support/refusal_lines.h"
+#include "test_support/screen_lines.h"
+
+namespace tovrel {
+namespace {
+
+const char kSrc282[] = "D:\\MAIL\\IN\\NODELIST.282";
+const char kNode282[] = "D:\\NODE\\NODELIST.282";
+const char kNode275[] = "D:\\NODE\\NODELIST.275";
+const char kNode270[] = "D:\\NODE\\NODELIST.270";
+const char kCopy[] = "copy D:\\MAIL\\IN\\NODELIST.282 D:\\NODE";
+const char kPlace[] = "D:\\NODE\\~~~~~~~~.~~~";
+const PackedTime kOld = DosStamp(2024, 1, 1, 10);
+const PackedTime kOlder = DosStamp(2023, 1, 1, 10);
+const PackedTime kNew = DosStamp(2024, 1, 8, 10);
+
+std::string Head(const std::string& dest = "D:\\NODE") {
+  return Scan("D:\\MAIL\\IN", "NODELIST.*") + Check(dest, kSrc282);
+}
+
+int RunOn(FakeDosServices* dos, bool purge) {
+  const char* argv[] = {"TOVREL", "d:\\mail\\in\\nodelist.*", "d:\\node",
+                        purge ? "-r" : nullptr, nullptr};
+  return RunTovrel(purge ? 4 : 3, argv, dos);
+}
+
+struct Failure {
+  const char* name;
+  int status;
+  bool copy_arrives;
+};
+
+class FailedCopyTest : public ::testing::TestWithParam<Failure> {};
+
+// The file the copy writes over comes back, with or without -r, and under
+// -r every match with it, each named on the screen.
+TEST_P(FailedCopyTest, GivesEveryFileBack) {
+  for (bool purge : {false, true}) {
+    FakeDosServices dos;
+    dos.AddFile(kSrc282, kNew);
+    dos.AddFile(kNode282, kOld);
+    dos.AddFile(kNode275, kOld);
+    dos.status = GetParam().status;
+    dos.copy_arrives = GetParam().copy_arrives;
+    EXPECT_EQ(RunOn(&dos, purge), 4);
+    std::string restored = Restored(kNode282);
+    std::string purged;
+    if (purge) {
+      purged = Deleted(kNode282) + Deleted(kNode275);
+      restored += Restored(kNode275);
+    }
+    std::string end = dos.status != 0 ? restored + kCouldNotLoad
+                                      : refused::NotCopied(kNode282, restored);
+    EXPECT_EQ(dos.screen(), kBanner + Head() + purged + Calling(kCopy) + end)
+        << purge;
+    // What comes back takes a new place in the directory.
+    EXPECT_EQ(dos.Files(),
+              (std::vector<std::string>{kSrc282, kNode275, kNode282}));
+    EXPECT_EQ(dos.StampOf(kNode282)->date, kOld.date);
+    EXPECT_EQ(dos.Dirs(),
+              (std::vector<std::string>{"C:\\", "D:\\", "D:\\MAIL",
+                                        "D:\\MAIL\\IN", "D:\\NODE"}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedCopyTest,
+                         ::testing::Values(Failure{"status", 1, true},
+                                           Failure{"not_copied", 0, false}),
+                         [](const auto& param_info) {
+                           return param_info.param.name;
+                         });
+
+// A run that died with the target aside: the next run gives it back in
+// place of what the dead run's copy left, before it checks, and goes on.
+TEST(SetAsideTest, NextRunGivesBackWhatADeadRunLeft) {
+  FakeDosServices dos;
+  dos.AddFile(kSrc282, kNew);
+  dos.AddFile(kNode282, DosStamp(2030, 1, 1));  // half a copy, any stamp
+  dos.AddFile(std::string(kPlace) + "\\3\\NODELIST.282", kOld);
+  dos.AddFile(kNode275, kOld);
+  EXPECT_EQ(RunOn(&dos, true), 0);
+  EXPECT_EQ(dos.screen(), kBanner + Head() + Restored(kNode282) +
+                              Deleted(kNode275) + Deleted(kNode282) +
+                              Calling(kCopy));
+  EXPECT_EQ(dos.Files(), (std::vector<std::string>{kSrc282, kNode282}));
+  EXPECT_EQ(dos.StampOf(kNode282)->date, kNew.date);
+  EXPECT_EQ(dos.Dirs().size(), 5u);
+}
+
+// Without -r, and where the dead run left the only file of its name.
+TEST(SetAsideTest, AnyRunGivesBackBeforeItChecks) {
+  FakeDosServices dos;
+  dos.AddFile(kSrc282, kOld);
+  dos.AddFile(std::string(kPlace) + "\\0\\NODELIST.282", kOld);
+  EXPECT_EQ(RunOn(&dos, false), 2);
+  EXPECT_EQ(dos.screen(), kBanner + Head() + Restored(kNode282) +
+                              NewerOrEqual(kSrc282, "D:\\NODE"));
+  EXPECT_EQ(dos.Files(), (std::vector<std::string>{kSrc282, kNode282}));
+}
+
+// A slot that another run still holds is neither given back nor taken.
+TEST(SetAsideTest, ARunStillGoingKeepsItsSlot) {
+  FakeDosServices dos;
+  dos.AddFile(kSrc282, kNew);
+  dos.AddFile(kNode282, kOld);
+  std::string other = std::string(kPlace) + "\\0\\NODELIST.275";
+  dos.AddFile(other, kOld);
+  dos.held = {std::string(kPlace) + "\\0"};
+  dos.status = 1;
+  EXPECT_EQ(RunOn(&dos, false), 4);
+  EXPECT_EQ(dos.screen(), kBanner + Head() + Calling(kCopy) +
+                              Restored(kNode282) + kCouldNotLoad);
+  EXPECT_EQ(dos.Files(), (std::vector<std::string>{kSrc282, kNode282, other}));
+  bool used_slot_1 = false;
+  for (const std::string& call : dos.log())
+    used_slot_1 |= call == "Claim " + std::string(kPlace) + "\\1";
+  EXPECT_TRUE(used_slot_1);
+}
+
+// Where the copy fits only with the room that deleting frees, only the
+// oldest matches it needs go first; they alone are lost when it fails.
+TEST(SetAsideTest, RoomDeletesOnlyTheOldestItNeedsFirst) {
+  FakeDosServices dos;
+  dos.AddFile(kSrc282, kNew);
+  dos.AddFile(kNode275, kOld);
+  dos.AddFile(kNode270, kOlder);
+  dos.SetSize(kSrc282, 1000, 1024);
+  dos.SetSize(kNode275, 1000, 1024);
+  dos.SetSize(kNode270, 1000, 1024);
+  dos.room = {true, 512, 512};
+  dos.status = 1;
+  EXPECT_EQ(RunOn(&dos, true), 4);
+  EXPECT_EQ(dos.screen(), kBanner + Head() + Deleted(kNode275) +
+                              Deleted(kNode270) + Calling(kCopy) +
+                              Restored(kNode275) + kCouldNotLoad);
+  EXPECT_EQ(dos.Files(), (std::vector<std::string>{kSrc282, kNode275}));
+}
+
+// The target's own room is the last to count: written over in place.
+TEST(SetAsideTest, TargetWrittenOverInPlaceOnlyWhenItsRoomIsNeeded) {
+  for (uint64_t free : {2048u, 1024u}) {
+    FakeDosServices dos;
+    dos.AddFile(kSrc282, kNew);
+    dos.AddFile(kNode282, kOld);
+    dos.SetSize(kSrc282, 1000, 1024);
+    dos.SetSize(kNode282, 1000, 1024);
+    dos.room = {true, free, 512};
+    EXPECT_EQ(RunOn(&dos, false), 0);
+    bool aside = false;
+    for (const std::string& call : dos.log())
+      aside |= call.starts_with("Rename ");
+    EXPECT_EQ(aside, free == 2048u) << free;
+  }
+}
+
+}  // namespace
+}  // namespace tovrel
