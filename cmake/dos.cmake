@@ -33,6 +33,7 @@ set(dos_runtime_sources
   dos_runtime/exec.cc
   dos_runtime/find.cc
   dos_runtime/heap.cc
+  dos_runtime/int21.cc
   dos_runtime/string_functions.cc
   dos_runtime/library_hooks.cc)
 dos_sources(dos_runtime ${dos_runtime_sources})

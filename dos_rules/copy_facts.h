@@ -52,8 +52,10 @@ struct PathFacts {
 
 // Whether the file at `a` is the file (device, inode): the same file by
 // another name, a link to it or a hard link of it. False where the host
-// cannot tell an identity.
-inline bool IsFile(const PathFacts& a, uint64_t device, uint64_t inode) {
+// cannot tell an identity. Not inlined: TOVREL.COM, whose 64-bit compares
+// are long, keeps one copy.
+[[gnu::noinline]] inline bool IsFile(const PathFacts& a, uint64_t device,
+                                     uint64_t inode) {
   return (a.device != 0 || a.inode != 0) && a.device == device &&
          a.inode == inode;
 }
@@ -88,8 +90,6 @@ struct ProcessorFacts {
     kCannotStart,  // a program this machine cannot start
   };
   State state = State::kNotFound;
-  std::string name;     // as the lines show it
-  std::string program;  // as the host starts it, in the host's own text
   // False for one the user named (COMSPEC) by a path that is not full in
   // the host's terms; the host then looks no further, and `state` says
   // nothing.
@@ -102,6 +102,9 @@ struct ProcessorFacts {
   // The bundled tovrel-cmd is such a one; the copy of any other is looked
   // at afterwards.
   bool checks_own_copy = false;
+  // After the flags, which share a word with `state`.
+  std::string name;     // as the lines show it
+  std::string program;  // as the host starts it, in the host's own text
 };
 
 }  // namespace tovrel

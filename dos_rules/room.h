@@ -11,8 +11,9 @@ namespace tovrel {
 // `size` bytes as the drive allocates them, whole units of `unit` bytes. A
 // unit that is no power of two (none is, in practice) counts as the next
 // one that is, which only ever asks for more; so no division is needed,
-// which TOVREL.COM has no library for.
-inline uint64_t Allocated(uint64_t size, uint64_t unit) {
+// which TOVREL.COM has no library for. Not inlined: TOVREL.COM, whose
+// 64-bit arithmetic is long, keeps one copy.
+[[gnu::noinline]] inline uint64_t Allocated(uint64_t size, uint64_t unit) {
   uint64_t step = 1;
   while (step < unit && step < (uint64_t(1) << 40)) step <<= 1;
   uint64_t rounded = (size + step - 1) & ~(step - 1);
@@ -21,7 +22,9 @@ inline uint64_t Allocated(uint64_t size, uint64_t unit) {
 
 // What deleting a file frees: the blocks it holds (a sparse file holds
 // fewer than its size says), and nothing while another link keeps them.
-inline uint64_t FreedByDeleting(uint64_t allocated, uint32_t links) {
+// Not inlined either.
+[[gnu::noinline]] inline uint64_t FreedByDeleting(uint64_t allocated,
+                                                  uint32_t links) {
   return links > 1 ? 0 : allocated;
 }
 

@@ -9,18 +9,14 @@
 
 namespace tovrel::dos {
 
+// Laid out as int21.cc reads and writes it.
 struct Registers {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0;
   bool carry = false;  // DOS reports failure with the carry flag
 };
 
-inline void Int21(Registers* r) {
-  asm volatile("int $0x21"
-               : "+a"(r->ax), "+b"(r->bx), "+c"(r->cx), "+d"(r->dx),
-                 "+S"(r->si), "+D"(r->di), "=@ccc"(r->carry)
-               :
-               : "memory");
-}
+// The call, with the record's registers in and out (int21.cc).
+void Int21(Registers* r) asm("tovrel_call_dos");
 
 // The offset of a near pointer, as DS:DX and friends take it.
 inline uint16_t Near(const void* p) {
@@ -35,26 +31,26 @@ inline uint16_t OurSegment() {
 
 inline uint8_t PeekFar(uint16_t segment, uint16_t offset) {
   uint8_t value;
-  asm volatile("movw %1, %%fs\n\tmovb %%fs:(%2), %0"
+  asm volatile("movw %1, %%fs\n\tmovb %%fs:(%w2), %0"
                : "=q"(value)
-               : "r"(segment), "r"(static_cast<uint32_t>(offset))
+               : "r"(segment), "b"(offset)
                : "memory");
   return value;
 }
 
 inline uint16_t PeekFar16(uint16_t segment, uint16_t offset) {
   uint16_t value;
-  asm volatile("movw %1, %%fs\n\tmovw %%fs:(%2), %0"
+  asm volatile("movw %1, %%fs\n\tmovw %%fs:(%w2), %0"
                : "=r"(value)
-               : "r"(segment), "r"(static_cast<uint32_t>(offset))
+               : "r"(segment), "b"(offset)
                : "memory");
   return value;
 }
 
 inline void PokeFar(uint16_t segment, uint16_t offset, uint8_t value) {
-  asm volatile("movw %0, %%fs\n\tmovb %2, %%fs:(%1)"
+  asm volatile("movw %0, %%fs\n\tmovb %2, %%fs:(%w1)"
                :
-               : "r"(segment), "r"(static_cast<uint32_t>(offset)), "q"(value)
+               : "r"(segment), "b"(offset), "q"(value)
                : "memory");
 }
 

@@ -11,11 +11,11 @@ namespace {
 
 int NewerOrEqual(const Run& run) {
   DosServices* dos = run.dos;
-  dos->Print("\nNewer or equal version of ");
+  dos->Print("\nNewer or equal version of "sv);
   dos->Print(run.copy.source);
-  dos->Print(" exists in ");
+  dos->Print(" exists in "sv);
   dos->Print(run.copy.destination);
-  dos->Print("\n");
+  dos->Print("\n"sv);
   dos->Flush();
   return 2;
 }
@@ -69,11 +69,11 @@ void PurgeList::Add(const PurgeMatch& match) {
 int CheckDestination(Run* run) {
   DosServices* dos = run->dos;
   CopyCommand& copy = run->copy;
-  dos->Print("\nChecking ");
+  dos->Print("\nChecking "sv);
   dos->Print(run->typed_destination);
-  dos->Print(" for newer version of ");
+  dos->Print(" for newer version of "sv);
   dos->Print(copy.source);
-  dos->Print(" ...");
+  dos->Print(" ..."sv);
   dos->Flush();
   // What a run that died left aside, before anything is looked at.
   GiveBackWhatDeadRunsLeft(run, JoinInDirectory(copy.destination, ""));
@@ -83,9 +83,9 @@ int CheckDestination(Run* run) {
   Found found = dos->FindFirst(copy.target, 0, &find);
   if (found == Found::kDenied) {
     // A directory that hides what it holds may hold a newer file.
-    dos->Print("\nCan't search ");
+    dos->Print("\nCan't search "sv);
     dos->Print(copy.destination);
-    dos->Print("\n");
+    dos->Print("\n"sv);
     dos->Flush();
     return 4;
   }

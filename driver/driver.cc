@@ -7,35 +7,33 @@ namespace tovrel {
 namespace {
 
 void PrintUsage(DosServices* dos) {
-  static const char* const kUsage[] = {
-      "\nUsage: Tovrel <in_file_mask> <destination_directory> [-r]\n",
-      "\n   Eg: Tovrel d:\\mail\\in\\nodelist.* d:\\node\n\n",
+  dos->Print(
+      "\nUsage: Tovrel <in_file_mask> <destination_directory> [-r]\n"
+      "\n   Eg: Tovrel d:\\mail\\in\\nodelist.* d:\\node\n\n"
       "\nCopies the newest file matching <in_file_mask> to the destination "
-      "directory",
+      "directory"
       "\nif the source is newer than the file of the same name in the "
-      "destination",
+      "destination"
       "\ndirectory or if the source doesn't exist in the destination "
-      "directory.\n",
+      "directory.\n"
       "\nThe -r option will cause Tovrel to remove any files in the "
-      "destination",
+      "destination"
       "\ndirectory that match the <in_file_mask> before the copy takes "
-      "place. USE",
-      "\nTHIS WITH CAUTION.\n",
-      "\nErrorlevels:  0 = success",
-      "\n              1 = no arguments given",
-      "\n              2 = newer version already in destination",
-      "\n              3 = can't find match to source file mask",
-      "\n              4 = can't load command processor for copy",
-      "\n              5 = unknown error (aka: weird stuff)\n\n",
-  };
-  for (const char* line : kUsage) dos->Print(line);
+      "place. USE"
+      "\nTHIS WITH CAUTION.\n"
+      "\nErrorlevels:  0 = success"
+      "\n              1 = no arguments given"
+      "\n              2 = newer version already in destination"
+      "\n              3 = can't find match to source file mask"
+      "\n              4 = can't load command processor for copy"
+      "\n              5 = unknown error (aka: weird stuff)\n\n"sv);
 }
 
 }  // namespace
 
 int RunTovrel(int argc, const char* const* argv, DosServices* dos) {
-  dos->Print("\nTovrel v1.00 [DOS] - ");
-  dos->Print("Compiled Oct 01 1995 at 19:58:56\n");
+  dos->Print("\nTovrel v1.00 [DOS] - "sv);
+  dos->Print("Compiled Oct 01 1995 at 19:58:56\n"sv);
   dos->Flush();
   if (argc < 3) {
     PrintUsage(dos);
@@ -62,7 +60,7 @@ int RunTovrel(int argc, const char* const* argv, DosServices* dos) {
                                ? run.destination
                                : run.typed_destination;
   // A fourth argument behind "-r" leaves the purge out.
-  run.purge = argc == 4 && DosEqualNoCase(argv[3], "-r");
+  run.purge = argc == 4 && DosEqualNoCase(argv[3], "-r"sv);
 
   for (int (*stage)(Run*) :
        {FindNewestMatch, FormCopyCommand, CheckDestination, PurgeAndCopy}) {

@@ -20,11 +20,11 @@ int FindNewestMatch(Run* run) {
       run->source_dir.clear();
   }
 
-  dos->Print("\nScanning ");
+  dos->Print("\nScanning "sv);
   dos->Print(run->source_dir);
-  dos->Print(" for newest file matching ");
+  dos->Print(" for newest file matching "sv);
   dos->Print(run->pattern);
-  dos->Print(" ...");
+  dos->Print(" ..."sv);
   dos->Flush();
 
   run->newest_key = StampKey{};
@@ -41,9 +41,9 @@ int FindNewestMatch(Run* run) {
     }
   }
   if (!found) {
-    dos->Print("\nCan't find a match to ");
+    dos->Print("\nCan't find a match to "sv);
     dos->Print(mask);
-    dos->Print("\n");
+    dos->Print("\n"sv);
     return 3;
   }
   return kGoOn;

@@ -125,9 +125,9 @@ int PurgeAndCopy(Run* run) {
     if (run->set_aside_target) SetTargetAside(run);
   }
 
-  dos->Print("\nCalling system:\n");
+  dos->Print("\nCalling system:\n"sv);
   dos->Print(copy.text);
-  dos->Print("\n");
+  dos->Print("\n"sv);
   dos->Flush();
 
   if (!ready) {
@@ -141,7 +141,7 @@ int PurgeAndCopy(Run* run) {
     GiveBack(run);
     Pass(run, Stage::kFailed);
   }
-  dos->Print("\nCouldn't load command processor\n");
+  dos->Print("\nCouldn't load command processor\n"sv);
   return 4;
 }
 

@@ -12,6 +12,10 @@
 
 namespace tovrel {
 
+// What the stages print is written "text"sv: of a length known when it is
+// built, which TOVREL.COM then need not measure at every call.
+using namespace std::string_view_literals;
+
 // One file of the purge, as the destination check's pass over the purge
 // mask saw it.
 struct PurgeMatch {
@@ -65,10 +69,14 @@ struct Run {
   std::string typed_destination;  // upper case, as typed
   std::string destination;        // without one trailing backslash
   // Typed as a directory ("D:\NODE\", "D:\NODE\."): never a file of
-  // that name. The destination as the refusal names it then.
+  // that name.
   bool typed_as_directory = false;
-  std::string directory_as_typed;
   bool purge = false;  // "-r" as the third of three arguments
+  // Set by VetCopy: whether the target goes aside while it copies. Beside
+  // the other two flags, which share one word with it.
+  bool set_aside_target = false;
+  // The destination as the refusal names it when typed as a directory.
+  std::string directory_as_typed;
 
   // Set by FindNewestMatch.
   std::string source_dir;
@@ -81,20 +89,23 @@ struct Run {
   // is purged around and what is copied are the same places.
   CopyCommand copy;
 
-  // Set by CheckDestination: what is at the destination, and under -r the
-  // purge's matches, through a search that stays open for the deletions.
-  PathFacts destination_facts;
+  // Set by CheckDestination: under -r the purge's matches.
   PurgeList purge_list;
-  FindRecord purge_find;
   // Set by VetCopy: what the command processor is handed, the command
-  // processor, the source and the target as the vetting last saw them, and
-  // whether the target goes aside while it copies.
+  // processor, and where the target goes aside.
   PreparedCommand prepared;
   ProcessorFacts processor;
+  SetAside set_aside;
+
+  // The large records last, so that TOVREL.COM reaches the fields above
+  // within a one-byte offset. Set by CheckDestination: what is at the
+  // destination, and the purge's search, which stays open for the
+  // deletions. Set by VetCopy: the source and the target as the vetting
+  // last saw them.
+  PathFacts destination_facts;
+  FindRecord purge_find;
   PathFacts source_facts;
   PathFacts target_facts;
-  bool set_aside_target = false;
-  SetAside set_aside;
 };
 
 // A stage returns the errorlevel that ends the run, or kGoOn.

@@ -39,7 +39,7 @@ bool PutBack(DosServices* dos, SetAside* aside, std::string_view name) {
   original += name;
   dos->Delete(original);
   if (!dos->Rename(aside->path, original)) return false;
-  dos->Print("\nRestored: ");
+  dos->Print("\nRestored: "sv);
   dos->Print(original);
   dos->Flush();
   return true;

@@ -235,7 +235,8 @@ Refusal Vet(Run* run, std::string_view* subject) {
       run->destination_facts.kind == PathFacts::Kind::kFile)
     *subject = run->directory_as_typed;
   if (why != Refusal::kNone) return why;
-  PathFacts target = Look(dos, copy.target);
+  PathFacts& target = run->target_facts;
+  target = Look(dos, copy.target);
   *subject = copy.target;
   why = TargetRefusal(target);
   if (why != Refusal::kNone) return why;
@@ -253,7 +254,6 @@ Refusal Vet(Run* run, std::string_view* subject) {
   }
   if (!Settle(dos, copy.source, &source)) return Refusal::kStillBeingWritten;
   MarkFates(run, source, target);
-  run->target_facts = target;
   DriveFacts drive;
   dos->Room(copy.target, &drive);
   // The command processor inherits the limit, and would stop short.

@@ -25,6 +25,7 @@ using dos::FindArea;
 using dos::Int21;
 using dos::Near;
 using dos::Registers;
+using namespace std::string_view_literals;
 
 // Get attributes (43h): false when nothing is there.
 bool GetAttributes(const std::string& path, uint16_t* attributes) {
@@ -160,7 +161,7 @@ class DosHostServices : public DosServices {
       return;
     }
     // A root, or a drive's current directory, is no entry of its own.
-    if (dos::FindFirstFile(JoinInDirectory(path, "*.*").c_str(), kDirectories,
+    if (dos::FindFirstFile(JoinInDirectory(path, "*.*"sv).c_str(), kDirectories,
                            &area) != dos::kPathNotFound)
       facts->kind = PathFacts::Kind::kDirectory;
   }
@@ -224,7 +225,7 @@ class DosHostServices : public DosServices {
   ProcessorFacts::State FindProgram(std::string* found, bool* full_path) {
     using State = ProcessorFacts::State;
     std::string& program = *found;
-    if (dos::GetEnvironment("COMSPEC", &program) && !program.empty()) {
+    if (dos::GetEnvironment("COMSPEC"sv, &program) && !program.empty()) {
       *full_path = IsFullPath(program);
       uint16_t attributes;
       if (!*full_path) return State::kNotFound;
@@ -234,7 +235,7 @@ class DosHostServices : public DosServices {
       return State::kReady;
     }
     std::string path;
-    if (dos::GetEnvironment("PATH", &path)) {
+    if (dos::GetEnvironment("PATH"sv, &path)) {
       size_t start = 0;
       while (start <= path.size()) {
         size_t end = path.find(';', start);
@@ -242,7 +243,7 @@ class DosHostServices : public DosServices {
         std::string_view dir(path.data() + start, end - start);
         start = end + 1;
         if (!IsFullPath(dir)) continue;
-        program = JoinPath(dir, "COMMAND.COM");
+        program = JoinPath(dir, "COMMAND.COM"sv);
         if (IsProgram(program)) return State::kReady;
       }
     }
