@@ -90,8 +90,9 @@ struct ProcessorFacts {
   bool writes_in_place = true;
   // Reports a failed copy itself, a source that changed while it copied
   // included, and leaves nothing of one: a status of 0 is a whole copy.
-  // The bundled tovrel-cmd is such a one; the copy of any other is looked
-  // at afterwards.
+  // The bundled tovrel-cmd is such a one (and, on POSIX, takes the files it
+  // copies as the run resolved them); the copy of any other is looked at
+  // afterwards.
   bool checks_own_copy = false;
   // After the flags, which share a word with `state`.
   std::string name;     // as the lines show it

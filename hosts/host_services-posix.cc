@@ -199,7 +199,7 @@ class PosixServices : public DosServices {
     char switch_c[] = "/c", switch_f[] = "/f";
     std::string source, target;
     std::vector<char*> argv = {program.data()};
-    if (Bundled() &&
+    if (processor.checks_own_copy &&
         view_.Resolve(prepared.source, DosView::Last::kMustExist, &source) &&
         view_.Resolve(prepared.target, DosView::Last::kMayBeMissing, &target))
       argv.insert(argv.end(), {switch_f, source.data(), target.data()});
