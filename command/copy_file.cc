@@ -74,6 +74,8 @@ mode_t TakeOver(int fd, const struct stat& old) {
 // Whether the source is still the file, and the version of it, that the
 // copy began with: a writer that went on meanwhile (a mailer still at work)
 // leaves a copy of no one version, whose stamp may be the finished file's.
+// The content counts (size, last write, identity): a change time that
+// moves alone, as a backup's hard link moves it, changes no byte.
 bool SourceUnchanged(int in, const std::string& path,
                      const struct stat& before) {
   struct stat now, named;
@@ -81,8 +83,6 @@ bool SourceUnchanged(int in, const std::string& path,
          now.st_size == before.st_size &&
          now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
          now.st_mtim.tv_nsec == before.st_mtim.tv_nsec &&
-         now.st_ctim.tv_sec == before.st_ctim.tv_sec &&
-         now.st_ctim.tv_nsec == before.st_ctim.tv_nsec &&
          named.st_dev == before.st_dev && named.st_ino == before.st_ino;
 }
 

@@ -14,13 +14,13 @@ bool SameStamp(const PathFacts& a, const PathFacts& b) {
 namespace {
 
 // The facts of a version that lie side by side: the size, the identity and
-// the two times. One compare of their bytes keeps TOVREL.COM small, where
+// the last write. One compare of their bytes keeps TOVREL.COM small, where
 // each 64-bit compare costs.
 constexpr size_t kVersionStart = offsetof(PathFacts, size);
 constexpr size_t kVersionEnd =
-    offsetof(PathFacts, changed_ns) + sizeof(int64_t);
+    offsetof(PathFacts, written_ns) + sizeof(int64_t);
 // Side by side, without padding.
-static_assert(kVersionEnd - kVersionStart == 5 * sizeof(uint64_t));
+static_assert(kVersionEnd - kVersionStart == 4 * sizeof(uint64_t));
 
 }  // namespace
 

@@ -14,11 +14,12 @@ namespace tovrel {
 // copy that keeps the source's time keeps it whole), else the DOS stamp.
 bool SameStamp(const PathFacts& a, const PathFacts& b);
 
-// A file there both times, and the same version: nothing written, changed
-// or put in its place between the looks, by the finest facts the host
-// gives (its identity and times to the nanosecond where it tells them, 0
-// on both looks where it cannot). Within a two-second step DOS tells a
-// version by its size alone.
+// A file there both times, and the same version: nothing written or put
+// in its place between the looks, by the finest facts the host gives (its
+// identity and last write to the nanosecond where it tells them, 0 on both
+// looks where it cannot). A change time that moves alone (a backup's hard
+// link, a new mode) changes no byte, and counts for nothing here. Within a
+// two-second step DOS tells a version by its size alone.
 bool Unchanged(const PathFacts& before, const PathFacts& after);
 
 // The copy is there when the source is the version it was as the copy

@@ -124,12 +124,20 @@ TEST(CopyCheckTest, FinerFacts) {
   PathFacts old = source;  // the target: the same stamp and size
   old.inode = 20;
   old.written_ns = source.written_ns - 1000;
-  PathFacts rewritten = old, replaced = old, other_time = old;
-  rewritten.changed_ns += 5;  // written over in place, its time set back
-  replaced.inode = 21;        // a new file put in its place
+  PathFacts relinked = old, replaced = old, other_time = old;
+  relinked.changed_ns += 5;  // only its change time moved: a new link
+  replaced.inode = 21;       // a new file put in its place
   other_time.written_ns = source.written_ns - 2000;
-  EXPECT_TRUE(CopyArrivedAt(source, source, old, rewritten));
   EXPECT_TRUE(CopyArrivedAt(source, source, old, replaced));
+  // No byte of it changed: not the copy, and nothing to take away.
+  EXPECT_FALSE(CopyArrivedAt(source, source, old, relinked));
+  EXPECT_FALSE(LeftBehind(source, source, old, relinked));
+  // A source linked meanwhile (a backup's hard link) is the same source.
+  PathFacts source_linked = source;
+  source_linked.changed_ns += 5;
+  source_linked.links = 2;
+  EXPECT_TRUE(CopyArrivedAt(source, source_linked, old, replaced));
+  EXPECT_FALSE(LeftBehind(source, source_linked, old, replaced));
   // Left as it was: within one DOS step, its stamp is not the source's.
   EXPECT_FALSE(CopyArrivedAt(source, source, old, old));
   EXPECT_FALSE(SameStamp(old, source));

@@ -38,9 +38,10 @@ struct PathFacts {
   // What tells one state of a file from a later one, beside its stamp: its
   // size, and where the host can tell (0 where it cannot) its identity
   // (POSIX: device and inode; Windows: volume serial and file index), its
-  // last write and last change in nanoseconds of the host's clock. They
-  // lie side by side, from `size` to `changed_ns`, and are compared so
-  // (copy_check.cc).
+  // last write and last change in nanoseconds of the host's clock. The
+  // content's lie side by side, from `size` to `written_ns`, and are
+  // compared so (copy_check.cc); the last change is not among them: it
+  // moves alone for a new link, mode or owner, which change no byte.
   uint64_t size = 0;
   uint64_t device = 0;
   uint64_t inode = 0;
@@ -48,6 +49,10 @@ struct PathFacts {
   int64_t changed_ns = 0;
   // The host's clock when it looked.
   int64_t seen_ns = 0;
+  // Whether some program holds it open for writing, where the host can
+  // tell.
+  enum class Writing : uint8_t { kCannotTell, kNo, kYes };
+  Writing writing = Writing::kCannotTell;
 };
 
 // Whether the file at `a` is the file (device, inode): the same file by
@@ -58,20 +63,6 @@ struct PathFacts {
                                      uint64_t inode) {
   return (a.device != 0 || a.inode != 0) && a.device == device &&
          a.inode == inode;
-}
-
-// A DOS stamp counts in steps of two seconds. A file last written less than
-// a step ago may be written again within the step that its copy is stamped
-// with, and a later, complete version could not be told from the copy.
-constexpr int64_t kDosStepNs = 2000000000;
-
-// How long the file's last write is too recent for by that measure; 0 when
-// it is not, or the host cannot tell. A stamp further ahead of the clock
-// than a step is no write in progress that waiting would see end.
-inline int64_t TooRecentBy(const PathFacts& f) {
-  if (f.seen_ns == 0) return 0;
-  int64_t age = f.seen_ns - f.written_ns;
-  return age >= kDosStepNs || age < -kDosStepNs ? 0 : kDosStepNs - age;
 }
 
 struct DriveFacts {
@@ -99,8 +90,9 @@ struct ProcessorFacts {
   bool writes_in_place = true;
   // Reports a failed copy itself, a source that changed while it copied
   // included, and leaves nothing of one: a status of 0 is a whole copy.
-  // The bundled tovrel-cmd is such a one; the copy of any other is looked
-  // at afterwards.
+  // The bundled tovrel-cmd is such a one (and, on POSIX, takes the files it
+  // copies as the run resolved them); the copy of any other is looked at
+  // afterwards.
   bool checks_own_copy = false;
   // After the flags, which share a word with `state`.
   std::string name;     // as the lines show it

@@ -57,9 +57,10 @@ enum class Refusal : uint8_t {
   kNotAProgram,
   // A command processor that is there but that this machine cannot start.
   kCannotStart,
-  // Rung 6: a source whose last write is too recent for its stamp to tell
-  // it from a later, complete version, and that did not settle within a
-  // short wait (TooRecentBy in copy_facts.h).
+  // Rung 6: a source that someone holds open for writing, or whose last
+  // write or change is too recent for its stamp to tell it from a later,
+  // complete version, and that did not settle within a short wait
+  // (SettleWatch in settle.h).
   kStillBeingWritten,
   // Rung 7, the room (room.h). A source larger than the largest file the
   // command processor may write.

@@ -119,6 +119,10 @@ int PurgeAndCopy(Run* run);
 // What is at `path`, as Examine tells it.
 PathFacts Look(DosServices* dos, std::string_view path);
 
+// Waits while the source, whose facts are `facts`, may still be written;
+// false if it does not settle. `facts` ends as the last look found it.
+bool SettleSource(DosServices* dos, std::string_view source, PathFacts* facts);
+
 // Why the copy cannot happen, or empty when it can: asked before anything
 // is deleted. It marks each purge match's fate.
 std::string VetCopy(Run* run);

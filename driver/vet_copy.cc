@@ -18,9 +18,6 @@ PathFacts Look(DosServices* dos, std::string_view path) {
 
 namespace {
 
-// The longest wait for a source to settle, in all.
-constexpr int64_t kSettleLimitNs = 5000000000;
-
 Refusal PassageRefusal(const PathFacts& facts) {
   switch (facts.passage) {
     case PathFacts::Passage::kFine:
@@ -104,22 +101,6 @@ Refusal ProcessorRefusal(const ProcessorFacts& facts) {
       return Refusal::kCannotStart;
   }
   return Refusal::kNone;
-}
-
-// Waits while the source's last write is too recent, for as long as it
-// keeps changing, up to a bound; false if it never settles.
-bool Settle(DosServices* dos, std::string_view source, PathFacts* facts) {
-  int64_t waited = 0;
-  while (int64_t wait = TooRecentBy(*facts)) {
-    // A little over, so that the next look finds the step passed.
-    wait += 50000000;
-    if (waited + wait > kSettleLimitNs) return false;
-    dos->Pause(wait);
-    waited += wait;
-    dos->Examine(source, facts);
-    if (facts->kind != PathFacts::Kind::kFile) return false;
-  }
-  return true;
 }
 
 // The file the copy reads stays (the newest match may be a link to a file
@@ -252,7 +233,8 @@ Refusal Vet(Run* run, std::string_view* subject) {
     *subject = processor.name;
     return why;
   }
-  if (!Settle(dos, copy.source, &source)) return Refusal::kStillBeingWritten;
+  if (!SettleSource(dos, copy.source, &source))
+    return Refusal::kStillBeingWritten;
   MarkFates(run, source, target);
   DriveFacts drive;
   dos->Room(copy.target, &drive);

@@ -229,7 +229,7 @@ const Case kCases[] = {
      Deleted(kOld) + kCopies,
      0,
      kCopied},
-    {"a source stamped far ahead of the clock is not waited for",
+    {"a source stamped ahead of the clock is watched for a step, then copied",
      {"d:\\in\\x.*", "d:\\out", "-r"},
      [](FakeDosServices* dos) {
        dos->clock_ns = kNow;
@@ -237,7 +237,19 @@ const Case kCases[] = {
      },
      Deleted(kOld) + kCopies,
      0,
-     kCopied},
+     kCopied,
+     {"Pause 2050"}},
+    {"a source held open for writing is refused, whatever its stamp says",
+     {"d:\\in\\x.*", "d:\\out", "-r"},
+     [](FakeDosServices* dos) {
+       dos->clock_ns = kNow;
+       dos->SetWritten(kSrc, kNow - 60 * kSecond);
+       dos->held_open = kSrc;
+     },
+     Refused(refused::StillBeingWritten("D:\\IN\\X.5")),
+     4,
+     kKept,
+     std::vector<std::string>(20, "Pause 250")},
 
     // The rungs of the ladder, and their order.
     {"missing destination comes before the command processor",

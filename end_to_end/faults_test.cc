@@ -426,6 +426,55 @@ TEST_F(PosixFaultTest, SourceWrittenDuringTheCopyIsDropped) {
   EXPECT_EQ(dir_.ReadFile("node/BIG.DAT"), first + "more");
 }
 
+// A backup job that hard-links the source while tovrel-cmd copies it moves
+// only its change time: no byte changed, and the copy stands.
+TEST_F(PosixFaultTest, SourceLinkedDuringTheCopyIsCopied) {
+  const std::string first = Pattern(32 << 20, 'n');
+  dir_.WriteFile("node/BIG.DAT", "old", UtcSeconds(2024, 1, 1));
+  const std::vector<std::string> copy = {CommandExe(), "/c",
+                                         "copy D:\\IN\\BIG.DAT D:\\NODE"};
+  const std::map<std::string, std::string> env = {{"DOSDRIVE_D", dir_.path()}};
+  bool caught = false;
+  for (int round = 0; round < 5 && !caught; ++round) {
+    dir_.WriteFile("in/BIG.DAT", first, UtcSeconds(2024, 2, 1));
+    fs::remove(dir_ / "in/BIG.BAK");
+    pid_t pid = StartProgram(copy, "", env);
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Leftovers("node").empty() &&
+           std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    kill(pid, SIGSTOP);
+    caught = !Leftovers("node").empty();
+    if (caught) {
+      ASSERT_EQ(
+          link((dir_ / "in/BIG.DAT").c_str(), (dir_ / "in/BIG.BAK").c_str()),
+          0);
+      ASSERT_EQ(chmod((dir_ / "in/BIG.DAT").c_str(), 0600), 0);
+    }
+    kill(pid, SIGCONT);
+    EXPECT_EQ(WaitProgram(pid), 0);
+    EXPECT_EQ(dir_.ReadFile("node/BIG.DAT"), first);
+  }
+  EXPECT_TRUE(caught) << "the copier was never stopped mid-copy";
+}
+
+// The same after a status of 0 from a COMSPEC program: the source linked
+// between the copy and tovrel's look at it is the same source.
+TEST_F(PosixFaultTest, SourceLinkedAfterACommandProcessorsCopyIsCopied) {
+  dir_.WriteFile("node/LIST.1", "old", UtcSeconds(2024, 1, 1));
+  dir_.WriteFile("in/LIST.2", "whole", UtcSeconds(2024, 2, 1));
+  dir_.WriteFile("linking_copy",
+                 "#!/bin/sh\n\"" + CommandExe() +
+                     "\" \"$@\" || exit\nln -f \"$DOSDRIVE_D/in/LIST.2\" "
+                     "\"$DOSDRIVE_D/in/LIST.BAK\"\n");
+  chmod((dir_ / "linking_copy").c_str(), 0755);
+  ProgramResult run = Tovrel({"d:\\in\\list.*", "d:\\node", "-r"},
+                             {{"COMSPEC", dir_ / "linking_copy"}});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(dir_.ReadFile("node/LIST.2"), "whole");
+  EXPECT_TRUE(dir_.Exists("in/LIST.BAK"));
+}
+
 TEST_F(PosixFaultTest, EightRunsAtOnceIntoOneDestination) {
   const std::string fresh = Pattern(8 << 20, 'n');
   dir_.WriteFile("in/NODELIST.282", fresh, UtcSeconds(2024, 2, 1));

@@ -15,6 +15,7 @@ add_executable(unit_tests
   dos_rules/search_pattern_test.cc
   dos_rules/stamp_key_test.cc
   dos_rules/room_test.cc
+  dos_rules/settle_test.cc
   hosts/program_header_test.cc
   hosts/program_start_test.cc
   hosts/env_command_test.cc
@@ -33,7 +34,7 @@ gtest_discover_tests(unit_tests)
 
 add_executable(e2e_tests end_to_end/scenario_test.cc end_to_end/e2e_host.cc
   end_to_end/faults_test.cc end_to_end/command_processor_test.cc
-  end_to_end/room_test.cc)
+  end_to_end/room_test.cc end_to_end/writers_test.cc)
 target_link_libraries(e2e_tests PRIVATE scenarios GTest::gtest_main)
 add_dependencies(e2e_tests tovrel tovrel-cmd)
 # Each runner registers only what it can run: the rows for its host.

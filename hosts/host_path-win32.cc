@@ -9,6 +9,7 @@
 #include "hosts/freed_room-win32.h"
 #include "hosts/host_search-win32.h"
 #include "hosts/host_text-win32.h"
+#include "hosts/open_writers-win32.h"
 
 namespace tovrel {
 
@@ -155,8 +156,16 @@ PathFacts::Passage HostPassage(std::string_view path, std::wstring* host_path) {
 
 namespace {
 
+// Nanoseconds since 1970 from Windows' 100 ns ticks since 1601, whose count
+// in nanoseconds would not fit 64 bits; 0 for a time not given.
+int64_t Nanoseconds(int64_t ticks) {
+  constexpr int64_t kTicksTo1970 = 116444736000000000;
+  return ticks == 0 ? 0 : (ticks - kTicksTo1970) * 100;
+}
+
 int64_t Nanoseconds(const FILETIME& ft) {
-  return int64_t(uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) * 100;
+  return Nanoseconds(
+      int64_t(uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime));
 }
 
 }  // namespace
@@ -206,8 +215,9 @@ void HostFileFacts(const std::wstring& host, PathFacts* facts) {
   facts->allocated = FreedByDeletingName(file, host, attributes);
   FILE_BASIC_INFO basic;
   if (GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
-    facts->changed_ns = basic.ChangeTime.QuadPart * 100;
+    facts->changed_ns = Nanoseconds(basic.ChangeTime.QuadPart);
   CloseHandle(file);
+  facts->writing = OpenForWriting(host);
 }
 
 }  // namespace tovrel

@@ -96,13 +96,13 @@ class DosHostServices : public DosServices {
     } else {
       return false;
     }
-    char path[64] = {};
+    // "D:\" and the 64 bytes that 47h writes behind it.
+    char path[3 + 64] = {drive, ':', '\\'};
     r.ax = 0x4700;
-    r.si = Near(path);
+    r.si = Near(path + 3);
     Int21(&r);
     if (r.carry) return false;
-    out->assign({drive, ':', '\\'});
-    out->append(path);
+    *out = path;
     return true;
   }
 

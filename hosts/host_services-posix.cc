@@ -28,6 +28,7 @@
 #include "hosts/foreign_programs.h"
 #include "hosts/freed_room.h"
 #include "hosts/host_search-posix.h"
+#include "hosts/open_writers.h"
 #include "hosts/own_path.h"
 #include "hosts/program_header.h"
 #include "hosts/program_start-posix.h"
@@ -115,9 +116,11 @@ class PosixServices : public DosServices {
     if (S_ISLNK(st.st_mode) && stat(host.c_str(), &st) != 0) return;
     FactsOf(st, facts);
     facts->allocated = freed;
-    // The scan stats what it may not read.
-    if (facts->kind == PathFacts::Kind::kFile)
+    if (facts->kind == PathFacts::Kind::kFile) {
+      // The scan stats what it may not read.
       facts->readable = access(host.c_str(), R_OK) == 0;
+      facts->writing = OpenForWriting(host.c_str());
+    }
   }
 
   // tovrel-cmd writes the whole copy beside the target before the target
@@ -196,7 +199,7 @@ class PosixServices : public DosServices {
     char switch_c[] = "/c", switch_f[] = "/f";
     std::string source, target;
     std::vector<char*> argv = {program.data()};
-    if (Bundled() &&
+    if (processor.checks_own_copy &&
         view_.Resolve(prepared.source, DosView::Last::kMustExist, &source) &&
         view_.Resolve(prepared.target, DosView::Last::kMayBeMissing, &target))
       argv.insert(argv.end(), {switch_f, source.data(), target.data()});

@@ -357,6 +357,7 @@ void FakeDosServices::Examine(std::string_view path, PathFacts* facts) {
   facts->device = file->device;
   facts->inode = file->inode;
   facts->seen_ns = clock_ns;
+  if (path == held_open) facts->writing = PathFacts::Writing::kYes;
 }
 
 void FakeDosServices::Room(std::string_view, DriveFacts* facts) {

@@ -65,6 +65,8 @@ class FakeDosServices : public DosServices {
   int status = 0;
   bool copy_arrives = true;
   bool cut_short = false;
+  // A file that a writer holds open, as Examine tells it.
+  std::string held_open;
   bool current_directory_known = true;
   // What the vetting's questions are answered with.
   DriveFacts room;
