@@ -193,7 +193,7 @@ class SourceBeingWrittenTest : public ::testing::TestWithParam<Case> {
          {exe, (fs::path(exe).parent_path() / "tovrel-cmd").string()})
       fs::copy_file(from, dir_ / ("bin/" + fs::path(from).filename().string()));
     for (const char* mine : {"NODE", "NODE/LIST.1"})
-      chown((dir_ / mine).c_str(), 65534, 65534);
+      EXPECT_EQ(chown((dir_ / mine).c_str(), 65534, 65534), 0) << mine;
     std::vector<std::string> argv = {"/usr/bin/setpriv",
                                      "--reuid=65534",
                                      "--regid=65534",
