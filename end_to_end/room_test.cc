@@ -205,23 +205,9 @@ TEST_P(FreedRoomTest, PurgeCountsOnlyWhatDeletingFrees) {
   const std::vector<std::string> args = {"d:\\in\\x.*", "d:\\node", "-r"};
   ProgramResult run;
   if (c.unprivileged) {
-    // The programs and the tree where an ordinary user reaches them.
-    chmod(dir_.path().c_str(), 0755);
-    dir_.MakeDir("bin");
-    const std::string exe = std::getenv("TOVREL_EXE");
-    for (const std::string& from :
-         {exe, (fs::path(exe).parent_path() / "tovrel-cmd").string()})
-      fs::copy_file(from, dir_ / ("bin/" + fs::path(from).filename().string()));
     for (const auto& e : fs::recursive_directory_iterator(dir_.path()))
-      ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
-    std::vector<std::string> argv = {"/usr/bin/setpriv",
-                                     "--reuid=65534",
-                                     "--regid=65534",
-                                     "--clear-groups",
-                                     "--",
-                                     dir_ / "bin/tovrel"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    run = RunProgram(argv, "/", {{"DOSDRIVE_D", dir_.path()}, {"COMSPEC", ""}});
+      ASSERT_EQ(lchown(e.path().c_str(), kNobody, kNobody), 0) << e.path();
+    run = RunTovrelAsNobody(dir_.path(), args);
   } else {
     run = host_->Run(dir_.path(), args, dir_.path(), {});
   }

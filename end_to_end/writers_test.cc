@@ -183,26 +183,12 @@ class SourceBeingWrittenTest : public ::testing::TestWithParam<Case> {
     });
   }
 
-  // tovrel as nobody, from a copy it may reach, into a destination of
-  // its own; the source stays root's.
+  // tovrel as nobody, into a destination of its own; the source stays
+  // root's.
   ProgramResult RunAsOrdinaryUser(const std::vector<std::string>& args) {
-    chmod(dir_.path().c_str(), 0755);
-    dir_.MakeDir("bin");
-    const std::string exe = std::getenv("TOVREL_EXE");
-    for (const std::string& from :
-         {exe, (fs::path(exe).parent_path() / "tovrel-cmd").string()})
-      fs::copy_file(from, dir_ / ("bin/" + fs::path(from).filename().string()));
     for (const char* mine : {"NODE", "NODE/LIST.1"})
-      EXPECT_EQ(chown((dir_ / mine).c_str(), 65534, 65534), 0) << mine;
-    std::vector<std::string> argv = {"/usr/bin/setpriv",
-                                     "--reuid=65534",
-                                     "--regid=65534",
-                                     "--clear-groups",
-                                     "--",
-                                     dir_ / "bin/tovrel"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(argv, "/",
-                      {{"DOSDRIVE_D", dir_.path()}, {"COMSPEC", ""}});
+      EXPECT_EQ(chown((dir_ / mine).c_str(), kNobody, kNobody), 0) << mine;
+    return RunTovrelAsNobody(dir_.path(), args);
   }
 
   std::unique_ptr<E2eHost> host_;

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "test_support/run_program.h"
@@ -162,6 +164,25 @@ ProgramResult RunProgram(const std::vector<std::string>& argv,
   result.exit_code =
       WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+ProgramResult RunTovrelAsNobody(const std::string& tree,
+                                const std::vector<std::string>& args) {
+  namespace fs = std::filesystem;
+  // Nobody must reach the tree and the programs in it.
+  chmod(tree.c_str(), 0755);
+  const fs::path exe = std::getenv("TOVREL_EXE"), bin = fs::path(tree) / "bin";
+  fs::create_directories(bin);
+  for (const fs::path& from : {exe, exe.parent_path() / "tovrel-cmd"})
+    fs::copy_file(from, bin / from.filename());
+  std::vector<std::string> argv = {"/usr/bin/setpriv",
+                                   "--reuid=65534",
+                                   "--regid=65534",
+                                   "--clear-groups",
+                                   "--",
+                                   bin / "tovrel"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, "/", {{"DOSDRIVE_D", tree}, {"COMSPEC", ""}});
 }
 
 }  // namespace tovrel

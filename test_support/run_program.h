@@ -35,6 +35,14 @@ pid_t StartProgram(const std::vector<std::string>& argv, const std::string& cwd,
 // ended it.
 int WaitProgram(pid_t pid);
 
+// Runs the tovrel that TOVREL_EXE names as an ordinary user (nobody, through
+// setpriv), from a copy of it and its tovrel-cmd in `tree`/bin, with drive
+// D: mapped to `tree` and the bundled command processor. The caller hands
+// nobody what of the tree it is to own.
+ProgramResult RunTovrelAsNobody(const std::string& tree,
+                                const std::vector<std::string>& args);
+constexpr unsigned kNobody = 65534;
+
 }  // namespace tovrel
 
 #endif  // TOVREL_TEST_SUPPORT_RUN_PROGRAM_H_
