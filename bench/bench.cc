@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -252,7 +253,7 @@ std::string Before() {
 
 std::string Ratio(const Samples& s, const std::string& a,
                   const std::string& b) {
-  if (!s.count(a)) return "-";
+  if (!s.count(a) || !s.count(b)) return "-";
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", MedianRatio(s, a, b));
   return text;
@@ -804,10 +805,13 @@ std::string DeleteRow(const fs::path& root, const std::string& tovrel,
                       int rounds) {
   std::ostringstream table;
   table << "\n| -r deleting K of M | per file, tovrel / rm | "
-           "tovrel / find -delete | before / rm | tovrel' / tovrel (A/A) | "
-           "tovrel µs | rm µs | find µs | before µs | M, nothing to delete: "
-           "tovrel / rm | tovrel / before | tovrel' / tovrel (A/A) |\n"
-        << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+           "tovrel / find -delete | before / rm | before / find -delete | "
+           "tovrel' / tovrel (A/A) | tovrel µs | rm µs | find µs | before µs | "
+           "whole run, tovrel / find -delete | before / find -delete | "
+           "tovrel' / tovrel (A/A) | M, nothing to delete: tovrel / rm | "
+           "tovrel / before | tovrel' / tovrel (A/A) |\n"
+        << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+           "\n";
   fs::create_directories(root / "KIN");
   MakeFile(root / "KIN" / "KNEW.DAT", 1700000000);
   // The copy that follows the purge costs the same whatever K: a command
@@ -827,9 +831,10 @@ std::string DeleteRow(const fs::path& root, const std::string& tovrel,
   }
   fs::permissions(link, fs::perms::owner_all);
   setenv("COMSPEC", link.c_str(), 1);
-  for (int total : {10000, 100000}) {
-    for (int deleted : {100, 1000, 10000}) {
-      if (deleted > total) continue;
+  for (int total : {10000, 100000, 1000000}) {
+    for (int deleted : {100, 1000, 10000, 1000000}) {
+      // Of a million entries, only all of them: a row of minutes.
+      if (deleted > total || (total >= 1000000 && deleted < total)) continue;
       std::vector<Command> commands;
       std::vector<std::string> dirs;
       for (int k : {0, deleted}) {
@@ -860,10 +865,12 @@ std::string DeleteRow(const fs::path& root, const std::string& tovrel,
         // The A/A control: the same run again, under another name.
         commands.push_back(
             {"again" + tag, {tovrel, "D:\\KIN\\K*.DAT", dos, "-r"}, refill});
-        commands.push_back(
-            {"rm" + tag,
-             {"/bin/sh", "-c", "rm -f " + dir.string() + "/k*.dat"},
-             refill});
+        // A million names are more than one command line takes.
+        if (total < 1000000)
+          commands.push_back(
+              {"rm" + tag,
+               {"/bin/sh", "-c", "rm -f " + dir.string() + "/k*.dat"},
+               refill});
         commands.push_back({"find" + tag,
                             {"/usr/bin/find", dir.string(), "-maxdepth", "1",
                              "-name", "k*.dat", "-delete"},
@@ -873,39 +880,48 @@ std::string DeleteRow(const fs::path& root, const std::string& tovrel,
                               {Before(), "D:\\KIN\\K*.DAT", dos, "-r"},
                               refill});
       }
-      // A small K is a small difference between two runs: more rounds.
-      int n = deleted >= 10000  ? rounds
-              : deleted >= 1000 ? rounds * 3
-                                : rounds * 10;
+      // A small K is a small difference between two runs: more rounds. A
+      // million matches take seconds a run, and as long again to make.
+      int n = deleted >= 1000000 ? std::min(rounds, 3)
+              : deleted >= 10000 ? rounds
+              : deleted >= 1000  ? rounds * 3
+                                 : rounds * 10;
       std::fprintf(stderr, "delete: %d of %d, %d rounds ...\n", deleted, total,
                    n);
       Samples s = Measure(commands, n);
       const std::string k = "/" + std::to_string(deleted);
       auto per_file = [&](const std::string& who) {
-        if (!s.count(who + k)) return -1.0;
+        if (!s.count(who + k)) return double(NAN);
         return (MedianSeconds(s, who + k) - MedianSeconds(s, who + "/0")) /
                deleted * 1e6;
       };
       double tovrel_us = per_file("tovrel"), rm_us = per_file("rm"),
              find_us = per_file("find"), before_us = per_file("before"),
              again_us = per_file("again");
-      std::string none_before =
-          before_us < 0 ? "-"
-                        : std::to_string(MedianRatio(s, "tovrel/0", "before/0"))
-                              .substr(0, 4);
-      char row[512];
+      // A figure of a command that did not run is shown as "-".
+      auto figure = [](double value, const char* format) {
+        if (std::isnan(value)) return std::string("-");
+        char text[32];
+        std::snprintf(text, sizeof text, format, value);
+        return std::string(text);
+      };
+      auto over = [&](double a, double b) { return figure(a / b, "%.2f"); };
+      char row[1024];
       std::snprintf(
           row, sizeof row,
-          "| %d of %d | %.2f | %.2f | %s | %.2f | %.1f | %.1f | %.1f | %s | "
-          "%.2f | %s | %.2f |\n",
-          deleted, total, tovrel_us / rm_us, tovrel_us / find_us,
-          before_us < 0
-              ? "-"
-              : std::to_string(before_us / rm_us).substr(0, 4).c_str(),
-          again_us / tovrel_us, tovrel_us, rm_us, find_us,
-          before_us < 0 ? "-" : std::to_string(before_us).substr(0, 5).c_str(),
-          MedianRatio(s, "tovrel/0", "rm/0"), none_before.c_str(),
-          MedianRatio(s, "again/0", "tovrel/0"));
+          "| %d of %d | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s "
+          "| %s | %s | %s | %s |\n",
+          deleted, total, over(tovrel_us, rm_us).c_str(),
+          over(tovrel_us, find_us).c_str(), over(before_us, rm_us).c_str(),
+          over(before_us, find_us).c_str(), over(again_us, tovrel_us).c_str(),
+          figure(tovrel_us, "%.1f").c_str(), figure(rm_us, "%.1f").c_str(),
+          figure(find_us, "%.1f").c_str(), figure(before_us, "%.1f").c_str(),
+          Ratio(s, "tovrel" + k, "find" + k).c_str(),
+          Ratio(s, "before" + k, "find" + k).c_str(),
+          Ratio(s, "again" + k, "tovrel" + k).c_str(),
+          Ratio(s, "tovrel/0", "rm/0").c_str(),
+          Ratio(s, "tovrel/0", "before/0").c_str(),
+          Ratio(s, "again/0", "tovrel/0").c_str());
       table << row;
     }
   }
