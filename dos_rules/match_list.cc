@@ -18,6 +18,24 @@ bool PickedOver(const MatchEntry& a, const MatchEntry& b) {
   return AtLeastAsNew(ka, kb) && DosNameLess(b.name, a.name);
 }
 
+// DosNameLess on two entries' names, read in place: a name is padded with
+// zeros, which come before every name character, so that a name comes
+// before those it begins, and no length is measured (a sort of a large
+// directory compares each name many times).
+bool NameLess(const MatchEntry& a, const MatchEntry& b) {
+  for (size_t i = 0; i < sizeof a.name; ++i) {
+    char ca = a.name[i], cb = b.name[i];
+    if (ca == cb) {
+      if (ca == 0) break;
+      continue;
+    }
+    auto ua = static_cast<unsigned char>(DosUpper(ca));
+    auto ub = static_cast<unsigned char>(DosUpper(cb));
+    if (ua != ub) return ua < ub;
+  }
+  return std::memcmp(a.name, b.name, sizeof a.name) < 0;
+}
+
 }  // namespace
 
 void MatchList::Add(std::string_view name, PackedTime stamp) {
@@ -32,10 +50,7 @@ void MatchList::Add(std::string_view name, PackedTime stamp) {
 }
 
 void MatchList::Sort() {
-  std::sort(entries_.begin(), entries_.end(),
-            [](const MatchEntry& a, const MatchEntry& b) {
-              return DosNameLess(a.name, b.name);
-            });
+  std::sort(entries_.begin(), entries_.end(), NameLess);
   next_ = 0;
 }
 

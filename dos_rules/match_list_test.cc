@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dos_rules/dos_name.h"
 #include "dos_rules/stamp_key.h"
 
 namespace tovrel {
@@ -52,6 +53,28 @@ TEST(MatchListTest, NewestOnlyPicksAsTheWholeList) {
     all.Sort();
     newest.Sort();
     ASSERT_EQ(DriverPick(&newest), DriverPick(&all)) << round;
+  }
+}
+
+// The list hands its matches out in the search order that DosNameLess
+// gives, whatever order they came in: a name before those it begins, case
+// twins in byte order, a name of 12 characters, bytes above 127.
+TEST(MatchListTest, SortsInSearchOrder) {
+  std::vector<std::string> names = {
+      "b.txt",        "A.TXT",       "a.txt",    "_X",  "Z",   "\xe9",
+      "AB",           "a",           "A.B",      "A",   "{",   "ABCDEFGH.IJK",
+      "abcdefgh.ijk", "ABCDEFGH.IJ", "ABCDEFGH", "A.b", "a.B", "\351A"};
+  std::vector<std::string> want = names;
+  std::sort(want.begin(), want.end(), DosNameLess);
+  std::mt19937 random(1);
+  for (int round = 0; round < 50; ++round) {
+    std::shuffle(names.begin(), names.end(), random);
+    MatchList list;
+    for (const std::string& name : names) list.Add(name);
+    list.Sort();
+    std::vector<std::string> got;
+    while (const MatchEntry* e = list.Next()) got.push_back(e->name);
+    ASSERT_EQ(got, want) << round;
   }
 }
 
