@@ -49,4 +49,13 @@ bool LeftBehind(const PathFacts& source, const PathFacts& source_after,
          (after.size != source.size || !Unchanged(source, source_after));
 }
 
+bool CutShortForRoom(const PathFacts& source, const PathFacts& before,
+                     const PathFacts& after, const DriveFacts& drive,
+                     const DriveFacts& drive_after) {
+  return !drive.counted && drive.known &&
+         before.kind == PathFacts::Kind::kMissing &&
+         after.kind == PathFacts::Kind::kFile && after.size != 0 &&
+         after.size < source.size && drive_after.free >= drive.free;
+}
+
 }  // namespace tovrel

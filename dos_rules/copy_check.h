@@ -40,6 +40,14 @@ bool CopyArrivedAt(const PathFacts& source, const PathFacts& source_after,
 bool LeftBehind(const PathFacts& source, const PathFacts& source_after,
                 const PathFacts& before, const PathFacts& after);
 
+// A copy cut short into a new file, on a drive whose room may be of its
+// own making and did not fall while that file took room on it: the drive
+// has no more room than the copy took (DOSBox's directories of the host,
+// on a full disk). A real disk's free space falls by what the file holds.
+bool CutShortForRoom(const PathFacts& source, const PathFacts& before,
+                     const PathFacts& after, const DriveFacts& drive,
+                     const DriveFacts& drive_after);
+
 }  // namespace tovrel
 
 #endif  // TOVREL_DOS_RULES_COPY_CHECK_H_

@@ -5,6 +5,7 @@
 // file that the copy writes over is moved aside meanwhile. A copy that
 // fails gives every one of them back.
 #include "dos_rules/copy_check.h"
+#include "dos_rules/room.h"
 #include "driver/run.h"
 
 namespace tovrel {
@@ -44,7 +45,7 @@ void SetTargetAside(Run* run) {
   if (spellings == 1) MoveAside(run, target, spelling);
 }
 
-enum class Stage { kPurge, kCopied, kFailed };
+enum class Stage { kPurge, kRoom, kCopied, kFailed };
 
 // One pass over the purge's matches in search order, as the screen names
 // them. The purge: those that the room needs go now. Once the copy is
@@ -65,6 +66,13 @@ void Pass(Run* run, Stage stage) {
           !dos->DeleteFound(run->purge_find, path))
         match.fate = Fate::kKept;
       line = match.fate == Fate::kKept ? "\nCouldn't delete " : "\nDeleted: ";
+    } else if (stage == Stage::kRoom) {
+      // Named "Deleted:" by the purge already.
+      if (match.fate == Fate::kFirst &&
+          !dos->DeleteFound(run->purge_find, path)) {
+        match.fate = Fate::kAfterCopy;
+        line = "\nCouldn't delete ";
+      }
     } else if (match.fate == Fate::kAfterCopy && stage == Stage::kFailed) {
       line = "\nRestored: ";
     } else if (match.fate == Fate::kAfterCopy) {
@@ -86,23 +94,39 @@ Looks LookAtCopy(const Run& run) {
   return {Look(run.dos, run.copy.source), Look(run.dos, run.copy.target)};
 }
 
+void Announce(const Run& run) {
+  DosServices* dos = run.dos;
+  dos->Print("\nCalling system:\n"sv);
+  dos->Print(run.copy.text);
+  dos->Print("\n"sv);
+  dos->Flush();
+}
+
 // Runs the command processor and checks its copy: true when the copy is
 // whole. A copy that failed leaves no file that a later run could keep as
 // current: what it left of the target goes, on every host alike. The
 // target is looked for under the name the copy wrote, as the host finds
-// it now.
-bool CopyMade(const Run& run) {
+// it now. `*room` is the room the copy had where it was cut short for
+// want of a room that the drive did not tell (CutShortForRoom); else not
+// known.
+bool CopyMade(const Run& run, DriveFacts* room) {
   DosServices* dos = run.dos;
   const CopyCommand& copy = run.copy;
   if (run.processor.checks_own_copy)
     return dos->RunCommandProcessor(run.processor, run.prepared) == 0;
   // After the purge, which may have moved the target aside.
   Looks before = LookAtCopy(run);
+  DriveFacts drive;
+  dos->Room(copy.target, &drive);
   int status = dos->RunCommandProcessor(run.processor, run.prepared);
   Looks after = LookAtCopy(run);
   if (status == 0 &&
       CopyArrivedAt(before.source, after.source, before.target, after.target))
     return true;
+  dos->Room(copy.target, room);
+  room->known = status == 0 && CutShortForRoom(before.source, before.target,
+                                               after.target, drive, *room);
+  room->free = Allocated(after.target.size, room->unit);
   if (LeftBehind(before.source, after.source, before.target, after.target))
     dos->Delete(copy.target);
   // A command processor may report success for a copy that it could not
@@ -115,7 +139,6 @@ bool CopyMade(const Run& run) {
 
 int PurgeAndCopy(Run* run) {
   DosServices* dos = run->dos;
-  const CopyCommand& copy = run->copy;
   // Whatever keeps the copy from being handed over is known now, and a run
   // that cannot copy must not delete what the copy was to replace.
   std::string why = VetCopy(run);
@@ -125,14 +148,20 @@ int PurgeAndCopy(Run* run) {
     if (run->set_aside_target) SetTargetAside(run);
   }
 
-  dos->Print("\nCalling system:\n"sv);
-  dos->Print(copy.text);
-  dos->Print("\n"sv);
-  dos->Flush();
-
+  Announce(*run);
+  DriveFacts room;
+  bool made = ready && CopyMade(*run, &room);
+  // A drive that told a room of its own making had no more than the copy
+  // took: weighed with that, what the copy needs goes first, as it would
+  // have, and it copies once more.
+  if (!made && room.known && WeighAgain(run, room)) {
+    Pass(run, Stage::kRoom);
+    Announce(*run);
+    made = CopyMade(*run, &room);
+  }
   if (!ready) {
     dos->Print(why);
-  } else if (CopyMade(*run)) {
+  } else if (made) {
     DropAside(run);
     Pass(run, Stage::kCopied);
     run->purge_find.search.reset();
