@@ -50,12 +50,10 @@ bool LeftBehind(const PathFacts& source, const PathFacts& source_after,
 }
 
 bool CutShortForRoom(const PathFacts& source, const PathFacts& before,
-                     const PathFacts& after, const DriveFacts& drive,
-                     const DriveFacts& drive_after) {
-  return !drive.counted && drive.known &&
-         before.kind == PathFacts::Kind::kMissing &&
-         after.kind == PathFacts::Kind::kFile && after.size != 0 &&
-         after.size < source.size && drive_after.free >= drive.free;
+                     const PathFacts& after, uint64_t free,
+                     const DriveFacts& drive) {
+  return drive.may_be_made_up && before.kind == PathFacts::Kind::kMissing &&
+         after.size != 0 && after.size < source.size && drive.free >= free;
 }
 
 }  // namespace tovrel

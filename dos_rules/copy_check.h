@@ -44,9 +44,10 @@ bool LeftBehind(const PathFacts& source, const PathFacts& source_after,
 // own making and did not fall while that file took room on it: the drive
 // has no more room than the copy took (DOSBox's directories of the host,
 // on a full disk). A real disk's free space falls by what the file holds.
+// `free` is what the drive told before the copy, `drive` what it tells now.
 bool CutShortForRoom(const PathFacts& source, const PathFacts& before,
-                     const PathFacts& after, const DriveFacts& drive,
-                     const DriveFacts& drive_after);
+                     const PathFacts& after, uint64_t free,
+                     const DriveFacts& drive);
 
 }  // namespace tovrel
 

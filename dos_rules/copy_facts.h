@@ -71,10 +71,10 @@ struct DriveFacts {
   uint64_t unit = 1;   // the allocation unit, a cluster or a block
   // The largest file the command processor may write, a limit it inherits.
   uint64_t largest_file = UINT64_MAX;
-  // False where the figure may be one that the drive makes up, not the
-  // disk's own count: DOS cannot tell DOSBox's directories of the host,
-  // whose room is of DOSBox's making, from a disk of its own.
-  bool counted = true;
+  // Where the figure may be one that the drive makes up, not the disk's own
+  // count: DOS cannot tell DOSBox's directories of the host, whose room is
+  // of DOSBox's making, from a disk of its own.
+  bool may_be_made_up = false;
 };
 
 struct ProcessorFacts {

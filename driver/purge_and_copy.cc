@@ -61,19 +61,22 @@ void Pass(Run* run, Stage stage) {
   for (PurgeMatch& match : run->purge_list) {
     std::string path = JoinInDirectory(run->copy.destination, match.name);
     const char* line = nullptr;
-    if (stage == Stage::kPurge) {
-      if (match.fate == Fate::kFirst &&
-          !dos->DeleteFound(run->purge_find, path))
-        match.fate = Fate::kKept;
-      line = match.fate == Fate::kKept ? "\nCouldn't delete " : "\nDeleted: ";
-    } else if (stage == Stage::kRoom) {
-      // Named "Deleted:" by the purge already.
-      if (match.fate == Fate::kFirst &&
-          !dos->DeleteFound(run->purge_find, path)) {
-        match.fate = Fate::kAfterCopy;
-        line = "\nCouldn't delete ";
+    Fate fate = match.fate;
+    if (stage <= Stage::kRoom) {
+      // A second weighing names only what it could not delete.
+      if (stage == Stage::kRoom && fate != Fate::kFirst) continue;
+      bool stays = fate == Fate::kKept;
+      if (fate == Fate::kFirst) {
+        stays = !dos->DeleteFound(run->purge_find, path);
+        match.fate = Fate::kKept;  // gone, or staying for good
       }
-    } else if (match.fate == Fate::kAfterCopy && stage == Stage::kFailed) {
+      if (stays)
+        line = "\nCouldn't delete ";
+      else if (stage == Stage::kPurge)
+        line = "\nDeleted: ";
+    } else if ((fate == Fate::kAfterCopy || fate == Fate::kFirst) &&
+               stage == Stage::kFailed) {
+      // kFirst: weighed to go, then not deleted.
       line = "\nRestored: ";
     } else if (match.fate == Fate::kAfterCopy) {
       if (!dos->DeleteFound(run->purge_find, path)) line = "\nCouldn't delete ";
@@ -94,14 +97,6 @@ Looks LookAtCopy(const Run& run) {
   return {Look(run.dos, run.copy.source), Look(run.dos, run.copy.target)};
 }
 
-void Announce(const Run& run) {
-  DosServices* dos = run.dos;
-  dos->Print("\nCalling system:\n"sv);
-  dos->Print(run.copy.text);
-  dos->Print("\n"sv);
-  dos->Flush();
-}
-
 // Runs the command processor and checks its copy: true when the copy is
 // whole. A copy that failed leaves no file that a later run could keep as
 // current: what it left of the target goes, on every host alike. The
@@ -116,8 +111,8 @@ bool CopyMade(const Run& run, DriveFacts* room) {
     return dos->RunCommandProcessor(run.processor, run.prepared) == 0;
   // After the purge, which may have moved the target aside.
   Looks before = LookAtCopy(run);
-  DriveFacts drive;
-  dos->Room(copy.target, &drive);
+  dos->Room(copy.target, room);
+  uint64_t free = room->free;
   int status = dos->RunCommandProcessor(run.processor, run.prepared);
   Looks after = LookAtCopy(run);
   if (status == 0 &&
@@ -125,7 +120,7 @@ bool CopyMade(const Run& run, DriveFacts* room) {
     return true;
   dos->Room(copy.target, room);
   room->known = status == 0 && CutShortForRoom(before.source, before.target,
-                                               after.target, drive, *room);
+                                               after.target, free, *room);
   room->free = Allocated(after.target.size, room->unit);
   if (LeftBehind(before.source, after.source, before.target, after.target))
     dos->Delete(copy.target);
@@ -148,16 +143,20 @@ int PurgeAndCopy(Run* run) {
     if (run->set_aside_target) SetTargetAside(run);
   }
 
-  Announce(*run);
-  DriveFacts room;
-  bool made = ready && CopyMade(*run, &room);
   // A drive that told a room of its own making had no more than the copy
   // took: weighed with that, what the copy needs goes first, as it would
   // have, and it copies once more.
-  if (!made && room.known && WeighAgain(run, room)) {
+  DriveFacts room;
+  bool made = false;
+  for (;;) {
+    dos->Print("\nCalling system:\n"sv);
+    dos->Print(run->copy.text);
+    dos->Print("\n"sv);
+    dos->Flush();
+    if (!ready || (made = CopyMade(*run, &room)) || !room.known ||
+        !WeighAgain(run, room))
+      break;
     Pass(run, Stage::kRoom);
-    Announce(*run);
-    made = CopyMade(*run, &room);
   }
   if (!ready) {
     dos->Print(why);

@@ -209,24 +209,14 @@ bool Fits(Run* run, const PathFacts& source, const PathFacts& target,
 }  // namespace
 
 bool WeighAgain(Run* run, const DriveFacts& room) {
-  using Fate = PurgeMatch::Fate;
+  // A target that is aside counts last, written over as COPY does.
+  bool aside = run->set_aside.holds;
   for (PurgeMatch& match : run->purge_list)
-    if (match.fate == Fate::kFirst) match.fate = Fate::kKept;  // gone already
-  bool was = run->set_aside_target, aside = run->set_aside.holds;
+    if (aside && match.fate == PurgeMatch::Fate::kTarget)
+      match.fate = PurgeMatch::Fate::kKept;
   bool fits = Fits(run, run->source_facts, run->target_facts, room,
                    run->processor.writes_in_place);
-  for (PurgeMatch& match : run->purge_list) {
-    if (match.fate != Fate::kFirst) continue;
-    bool target = DosEqualNoCase(match.name, run->newest_name);
-    if (!fits)
-      match.fate = target ? Fate::kTarget : Fate::kAfterCopy;
-    else if (target && aside)
-      match.fate = Fate::kKept;  // it goes with what is aside
-  }
-  if (!fits)
-    run->set_aside_target = was;
-  else if (aside && !run->set_aside_target)
-    DropAside(run);  // its room is needed: the copy takes its place
+  if (fits && aside && !run->set_aside_target) DropAside(run);
   return fits;
 }
 
