@@ -5,7 +5,6 @@
 // file that the copy writes over is moved aside meanwhile. A copy that
 // fails gives every one of them back.
 #include "dos_rules/copy_check.h"
-#include "dos_rules/room.h"
 #include "driver/run.h"
 
 namespace tovrel {
@@ -121,7 +120,8 @@ bool CopyMade(const Run& run, DriveFacts* room) {
   dos->Room(copy.target, room);
   room->known = status == 0 && CutShortForRoom(before.source, before.target,
                                                after.target, free, *room);
-  room->free = Allocated(after.target.size, room->unit);
+  // What it took, and no more: less than the copy needs.
+  room->free = after.target.size;
   if (LeftBehind(before.source, after.source, before.target, after.target))
     dos->Delete(copy.target);
   // A command processor may report success for a copy that it could not
@@ -145,17 +145,18 @@ int PurgeAndCopy(Run* run) {
 
   // A drive that told a room of its own making had no more than the copy
   // took: weighed with that, what the copy needs goes first, as it would
-  // have, and it copies once more.
+  // have, and it copies once more, and only once.
   DriveFacts room;
-  bool made = false;
+  bool made = false, again = ready;
   for (;;) {
     dos->Print("\nCalling system:\n"sv);
     dos->Print(run->copy.text);
     dos->Print("\n"sv);
     dos->Flush();
-    if (!ready || (made = CopyMade(*run, &room)) || !room.known ||
+    if (!ready || (made = CopyMade(*run, &room)) || !room.known || !again ||
         !WeighAgain(run, room))
       break;
+    again = false;
     Pass(run, Stage::kRoom);
   }
   if (!ready) {

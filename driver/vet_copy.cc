@@ -81,7 +81,7 @@ Refusal SourceRefusal(const PathFacts& facts) {
   // The search found it: the copy must find it by the same name.
   if (facts.kind == PathFacts::Kind::kDevice) return Refusal::kDevice;
   if (facts.kind != PathFacts::Kind::kFile) return Refusal::kCannotBePassed;
-  if (!facts.readable) return Refusal::kUnreadable;
+  if (facts.unreadable) return Refusal::kUnreadable;
   return Refusal::kNone;
 }
 
