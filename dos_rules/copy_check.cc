@@ -52,8 +52,8 @@ bool LeftBehind(const PathFacts& source, const PathFacts& source_after,
 bool CutShortForRoom(const PathFacts& source, const PathFacts& before,
                      const PathFacts& after, uint64_t free,
                      const DriveFacts& drive) {
-  return drive.may_be_made_up && before.kind == PathFacts::Kind::kMissing &&
-         after.size != 0 && after.size < source.size && drive.free >= free;
+  return drive.may_be_made_up && after.size > before.allocated &&
+         after.size < source.size && drive.free >= free;
 }
 
 }  // namespace tovrel

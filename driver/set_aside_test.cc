@@ -163,6 +163,30 @@ TEST(SetAsideTest, TargetWrittenOverInPlaceOnlyWhenItsRoomIsNeeded) {
   }
 }
 
+// Written over in place, a copy takes the file's own blocks first: on a
+// real disk the free space need not fall until it takes more than they
+// held, and shows no room of the drive's own making.
+TEST(SetAsideTest, CopyWithinItsOwnBlocksShowsNoMadeUpRoom) {
+  FakeDosServices dos;
+  dos.AddFile(kSrc282, kNew);
+  dos.AddFile(kNode282, kOld);
+  dos.AddFile(kNode270, kOlder);
+  dos.SetSize(kSrc282, 3000, 3072);
+  dos.SetSize(kNode282, 2000, 2048);
+  dos.SetSize(kNode270, 1000, 1024);
+  dos.held = {std::string(kPlace) + "\\0"};  // the target stays in place
+  dos.room = {
+      .known = true, .free = 10000, .unit = 512, .may_be_made_up = true};
+  dos.room_is_disk = true;
+  dos.disk = 10000;
+  dos.cut_short = true;
+  EXPECT_EQ(RunOn(&dos, true), 4);
+  int runs = 0;
+  for (const std::string& call : dos.log()) runs += call == "Run";
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(dos.Files(), (std::vector<std::string>{kSrc282, kNode270}));
+}
+
 // A drive that tells a room of its own making (DOSBox's directories of the
 // host) cannot warn of a full disk: its copy is cut short, had the room it
 // took and no more, and the run weighs again with that and copies once
@@ -242,6 +266,13 @@ INSTANTIATE_TEST_SUITE_P(
                    .room_is_disk = true,
                    .cut_short = true,
                    .disk = 4000},
+        // Nor where the copy took nothing that could show it.
+        MadeUpRoom{.name = "nothing_written",
+                   .may_be_made_up = true,
+                   .room_is_disk = true,
+                   .cut_short = true,
+                   .disk = 4000,
+                   .source = 1},
         // Too little even with every match gone: nothing more goes.
         MadeUpRoom{.name = "too_little_even_so",
                    .may_be_made_up = true,
