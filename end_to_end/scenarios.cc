@@ -1041,6 +1041,23 @@ std::vector<Scenario> Scenarios() {
        .gone = {"node/NODELIST.270", "node/NODELIST.275", "node/~~~~~~~~.~~~"},
        .hosts = kDosBox,
        .full_disk = "node"},
+      // Under -r over an older list of the newest name, which waits aside:
+      // its room counts last, after the oldest match's.
+      {.name = "DOS -r over an older list on a full host disk takes its room",
+       .setup = {{"mail/in/NODELIST.282", std::string(300 << 10, 'n'),
+                  T(2024, 1, 8)},
+                 {"node/NODELIST.275", std::string(100 << 10, 'p'),
+                  T(2023, 12, 1)},
+                 {"node/NODELIST.282", std::string(300 << 10, 'o'),
+                  T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + kAny + copy_node + kAny +
+                 "\nNot copied: D:\\NODE\\NODELIST.282" + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", std::string(300 << 10, 'n')}},
+       .gone = {"node/NODELIST.275", "node/~~~~~~~~.~~~"},
+       .hosts = kDosBox,
+       .full_disk = "node"},
       // Without -r the file the copy writes over is the room: it goes, and
       // the second copy takes its place, as COPY over it in place would.
       {.name = "DOS copy over an older file on a full host disk takes its room",
