@@ -166,8 +166,9 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
     REQUIRED)
   set(dos_tools ${CMAKE_BINARY_DIR}/dos_tools)
   set(dos_tool_files)
+  find_program(TOVREL_FSCK_FAT fsck.fat PATHS /sbin /usr/sbin REQUIRED)
   foreach(tool OFF.COM SUBST.COM LOWMEM.COM GROW.COM CUT.COM TICKS.COM
-      EXIT2.COM TOVDEV.SYS)
+      EXIT2.COM HALF.COM TOVDEV.SYS)
     string(REGEX REPLACE "\\..*" "" source ${tool})
     string(TOLOWER ${source} source)
     add_custom_command(OUTPUT ${dos_tools}/${tool}
@@ -186,6 +187,14 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   add_dependencies(freedos_tests dos_tools)
   get_filename_component(mtools_dir ${TOVREL_MCOPY} DIRECTORY)
   add_test(NAME freedos.scenarios COMMAND freedos_tests)
+  # A run that dies with the machine: reset mid-copy, then the next boot's
+  # run gives back what it left. Two boots a row.
+  add_executable(freedos_reset_tests end_to_end/freedos_reset_test.cc
+    end_to_end/fat_disk.cc end_to_end/freedos_machine.cc
+    end_to_end/qemu_monitor.cc)
+  target_link_libraries(freedos_reset_tests PRIVATE scenarios GTest::gtest_main)
+  add_dependencies(freedos_reset_tests dos_tools)
+  add_test(NAME freedos.reset COMMAND freedos_reset_tests)
   # The DOS benchmark (tools/bench dos), on the same machine.
   add_executable(freedos_bench bench/freedos_bench.cc
     end_to_end/fat_disk.cc end_to_end/freedos_machine.cc)
@@ -194,6 +203,9 @@ if(TOVREL_DOS_COM AND EXISTS ${TOVREL_FREEDOS_DIR}/KERNEL.SYS)
   set(freedos_env "TOVREL_FREEDOS_DIR=${TOVREL_FREEDOS_DIR};TOVREL_DOS_TOOLS=${dos_tools};TOVREL_QEMU=${TOVREL_QEMU};TOVREL_MKFS_FAT=${TOVREL_MKFS_FAT};TOVREL_SFDISK=${TOVREL_SFDISK};TOVREL_MBR=${TOVREL_MBR};TOVREL_MTOOLS_DIR=${mtools_dir}")
   set_tests_properties(freedos.scenarios PROPERTIES
     ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM};${freedos_env}" TIMEOUT 900)
+  set_tests_properties(freedos.reset PROPERTIES
+    ENVIRONMENT "TOVREL_COM=${TOVREL_DOS_COM};TOVREL_FSCK_FAT=${TOVREL_FSCK_FAT};${freedos_env}"
+    TIMEOUT 2400)
   # The benchmark times only what does what it is timed for: a program that
   # ends at once on errorlevel 2 in TOVREL.COM's place shows neither the
   # usage nor the run's lines, and is refused (one round of one run).

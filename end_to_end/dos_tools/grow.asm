@@ -66,15 +66,9 @@ fail:
   mov ax, 0x4cff
   int 0x21
 
-; EXEC's parameter block: our environment, our own tail, the two FCBs.
-block:
-  dw 0
-  dw 0x80, 0
-  dw 0x5c, 0
-  dw 0x6c, 0
+  own_tail_block
 shell: db 'C:\COMMAND.COM', 0
 more: db 'more'
-saved_sp: dw 0
 errorlevel: db 0
 source: times 130 db 0
   times 256 db 0
