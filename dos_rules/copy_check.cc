@@ -49,4 +49,11 @@ bool LeftBehind(const PathFacts& source, const PathFacts& source_after,
          (after.size != source.size || !Unchanged(source, source_after));
 }
 
+bool CutShortForRoom(const PathFacts& source, const PathFacts& before,
+                     const PathFacts& after, uint64_t free,
+                     const DriveFacts& drive) {
+  return drive.may_be_made_up && after.size > before.allocated &&
+         after.size < source.size && drive.free >= free;
+}
+
 }  // namespace tovrel

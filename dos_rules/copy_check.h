@@ -40,6 +40,15 @@ bool CopyArrivedAt(const PathFacts& source, const PathFacts& source_after,
 bool LeftBehind(const PathFacts& source, const PathFacts& source_after,
                 const PathFacts& before, const PathFacts& after);
 
+// A copy cut short, on a drive whose room may be of its own making and did
+// not fall while the copy took more than the file's old blocks held: the
+// drive has no more room than the copy took (DOSBox's directories of the
+// host, on a full disk). A real disk gives such a copy blocks of its room.
+// `free` is what the drive told before the copy, `drive` what it tells now.
+bool CutShortForRoom(const PathFacts& source, const PathFacts& before,
+                     const PathFacts& after, uint64_t free,
+                     const DriveFacts& drive);
+
 }  // namespace tovrel
 
 #endif  // TOVREL_DOS_RULES_COPY_CHECK_H_

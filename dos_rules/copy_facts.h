@@ -24,17 +24,17 @@ struct PathFacts {
     kCannotBePassed,      // the host would read it otherwise, or not at all
     kTooLong,             // beyond what the host's calls take
   };
-  Kind kind = Kind::kMissing;
-  Passage passage = Passage::kFine;
-  bool read_only = false;
-  bool hidden = false;  // hidden or system: no search sees it
-  bool readable = true;
+  Kind kind;
+  Passage passage;
+  bool read_only;
+  bool hidden;  // hidden or system: no search sees it
+  bool unreadable;
   PackedTime stamp;
-  uint32_t links = 1;
+  uint32_t links;  // 0 where the host cannot tell: one
   // What deleting it surely frees on its drive: its own blocks as the drive
   // keeps them (none that another file shares, none stored compressed);
   // nothing for a link to a file, nor where the host cannot tell.
-  uint64_t allocated = 0;
+  uint64_t allocated;
   // What tells one state of a file from a later one, beside its stamp: its
   // size, and where the host can tell (0 where it cannot) its identity
   // (POSIX: device and inode; Windows: volume serial and file index), its
@@ -42,17 +42,21 @@ struct PathFacts {
   // content's lie side by side, from `size` to `written_ns`, and are
   // compared so (copy_check.cc); the last change is not among them: it
   // moves alone for a new link, mode or owner, which change no byte.
-  uint64_t size = 0;
-  uint64_t device = 0;
-  uint64_t inode = 0;
-  int64_t written_ns = 0;
-  int64_t changed_ns = 0;
+  uint64_t size;
+  uint64_t device;
+  uint64_t inode;
+  int64_t written_ns;
+  int64_t changed_ns;
   // The host's clock when it looked.
-  int64_t seen_ns = 0;
+  int64_t seen_ns;
   // Whether some program holds it open for writing, where the host can
   // tell.
   enum class Writing : uint8_t { kCannotTell, kNo, kYes };
-  Writing writing = Writing::kCannotTell;
+  Writing writing;
+
+  // Every fact starts at 0, the first of each kind above: one clearing of
+  // the record, where TOVREL.COM would spend a store on each.
+  PathFacts() { __builtin_memset(static_cast<void*>(this), 0, sizeof *this); }
 };
 
 // Whether the file at `a` is the file (device, inode): the same file by
@@ -71,6 +75,10 @@ struct DriveFacts {
   uint64_t unit = 1;   // the allocation unit, a cluster or a block
   // The largest file the command processor may write, a limit it inherits.
   uint64_t largest_file = UINT64_MAX;
+  // Where the figure may be one that the drive makes up, not the disk's own
+  // count: DOS cannot tell DOSBox's directories of the host, whose room is
+  // of DOSBox's making, from a disk of its own.
+  bool may_be_made_up = false;
 };
 
 struct ProcessorFacts {

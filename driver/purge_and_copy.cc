@@ -44,7 +44,7 @@ void SetTargetAside(Run* run) {
   if (spellings == 1) MoveAside(run, target, spelling);
 }
 
-enum class Stage { kPurge, kCopied, kFailed };
+enum class Stage { kPurge, kRoom, kCopied, kFailed };
 
 // One pass over the purge's matches in search order, as the screen names
 // them. The purge: those that the room needs go now. Once the copy is
@@ -60,12 +60,22 @@ void Pass(Run* run, Stage stage) {
   for (PurgeMatch& match : run->purge_list) {
     std::string path = JoinInDirectory(run->copy.destination, match.name);
     const char* line = nullptr;
-    if (stage == Stage::kPurge) {
-      if (match.fate == Fate::kFirst &&
-          !dos->DeleteFound(run->purge_find, path))
-        match.fate = Fate::kKept;
-      line = match.fate == Fate::kKept ? "\nCouldn't delete " : "\nDeleted: ";
-    } else if (match.fate == Fate::kAfterCopy && stage == Stage::kFailed) {
+    Fate fate = match.fate;
+    if (stage <= Stage::kRoom) {
+      // A second weighing names only what it could not delete.
+      if (stage == Stage::kRoom && fate != Fate::kFirst) continue;
+      bool stays = fate == Fate::kKept;
+      if (fate == Fate::kFirst) {
+        stays = !dos->DeleteFound(run->purge_find, path);
+        match.fate = Fate::kKept;  // gone, or staying for good
+      }
+      if (stays)
+        line = "\nCouldn't delete ";
+      else if (stage == Stage::kPurge)
+        line = "\nDeleted: ";
+    } else if ((fate == Fate::kAfterCopy || fate == Fate::kFirst) &&
+               stage == Stage::kFailed) {
+      // kFirst: weighed to go, then not deleted.
       line = "\nRestored: ";
     } else if (match.fate == Fate::kAfterCopy) {
       if (!dos->DeleteFound(run->purge_find, path)) line = "\nCouldn't delete ";
@@ -90,19 +100,28 @@ Looks LookAtCopy(const Run& run) {
 // whole. A copy that failed leaves no file that a later run could keep as
 // current: what it left of the target goes, on every host alike. The
 // target is looked for under the name the copy wrote, as the host finds
-// it now.
-bool CopyMade(const Run& run) {
+// it now. `*room` is the room the copy had where it was cut short for
+// want of a room that the drive did not tell (CutShortForRoom); else not
+// known.
+bool CopyMade(const Run& run, DriveFacts* room) {
   DosServices* dos = run.dos;
   const CopyCommand& copy = run.copy;
   if (run.processor.checks_own_copy)
     return dos->RunCommandProcessor(run.processor, run.prepared) == 0;
   // After the purge, which may have moved the target aside.
   Looks before = LookAtCopy(run);
+  dos->Room(copy.target, room);
+  uint64_t free = room->free;
   int status = dos->RunCommandProcessor(run.processor, run.prepared);
   Looks after = LookAtCopy(run);
   if (status == 0 &&
       CopyArrivedAt(before.source, after.source, before.target, after.target))
     return true;
+  dos->Room(copy.target, room);
+  room->known = status == 0 && CutShortForRoom(before.source, before.target,
+                                               after.target, free, *room);
+  // What it took, and no more: less than the copy needs.
+  room->free = after.target.size;
   if (LeftBehind(before.source, after.source, before.target, after.target))
     dos->Delete(copy.target);
   // A command processor may report success for a copy that it could not
@@ -115,7 +134,6 @@ bool CopyMade(const Run& run) {
 
 int PurgeAndCopy(Run* run) {
   DosServices* dos = run->dos;
-  const CopyCommand& copy = run->copy;
   // Whatever keeps the copy from being handed over is known now, and a run
   // that cannot copy must not delete what the copy was to replace.
   std::string why = VetCopy(run);
@@ -125,14 +143,25 @@ int PurgeAndCopy(Run* run) {
     if (run->set_aside_target) SetTargetAside(run);
   }
 
-  dos->Print("\nCalling system:\n"sv);
-  dos->Print(copy.text);
-  dos->Print("\n"sv);
-  dos->Flush();
-
+  // A drive that told a room of its own making had no more than the copy
+  // took: weighed with that, what the copy needs goes first, as it would
+  // have, and it copies once more, and only once.
+  DriveFacts room;
+  bool made = false, again = ready;
+  for (;;) {
+    dos->Print("\nCalling system:\n"sv);
+    dos->Print(run->copy.text);
+    dos->Print("\n"sv);
+    dos->Flush();
+    if (!ready || (made = CopyMade(*run, &room)) || !room.known || !again ||
+        !WeighAgain(run, room))
+      break;
+    again = false;
+    Pass(run, Stage::kRoom);
+  }
   if (!ready) {
     dos->Print(why);
-  } else if (CopyMade(*run)) {
+  } else if (made) {
     DropAside(run);
     Pass(run, Stage::kCopied);
     run->purge_find.search.reset();

@@ -126,6 +126,10 @@ bool SettleSource(DosServices* dos, std::string_view source, PathFacts* facts);
 // Why the copy cannot happen, or empty when it can: asked before anything
 // is deleted. It marks each purge match's fate.
 std::string VetCopy(Run* run);
+// After a copy cut short for want of a room that the drive did not tell,
+// the weighing once more with the room that the copy had: true where the
+// copy fits so, with what must go first marked; else nothing more goes.
+bool WeighAgain(Run* run, const DriveFacts& room);
 
 // What a run that died left aside in the directory `dir`, given back under
 // its own names; none of a run still going is touched.

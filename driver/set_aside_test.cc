@@ -163,5 +163,129 @@ TEST(SetAsideTest, TargetWrittenOverInPlaceOnlyWhenItsRoomIsNeeded) {
   }
 }
 
+// Written over in place, a copy takes the file's own blocks first: on a
+// real disk the free space need not fall until it takes more than they
+// held, and shows no room of the drive's own making.
+TEST(SetAsideTest, CopyWithinItsOwnBlocksShowsNoMadeUpRoom) {
+  FakeDosServices dos;
+  dos.AddFile(kSrc282, kNew);
+  dos.AddFile(kNode282, kOld);
+  dos.AddFile(kNode270, kOlder);
+  dos.SetSize(kSrc282, 3000, 3072);
+  dos.SetSize(kNode282, 2000, 2048);
+  dos.SetSize(kNode270, 1000, 1024);
+  dos.held = {std::string(kPlace) + "\\0"};  // the target stays in place
+  dos.room = {
+      .known = true, .free = 10000, .unit = 512, .may_be_made_up = true};
+  dos.room_is_disk = true;
+  dos.disk = 10000;
+  dos.cut_short = true;
+  EXPECT_EQ(RunOn(&dos, true), 4);
+  int runs = 0;
+  for (const std::string& call : dos.log()) runs += call == "Run";
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(dos.Files(), (std::vector<std::string>{kSrc282, kNode270}));
+}
+
+// A drive that tells a room of its own making (DOSBox's directories of the
+// host) cannot warn of a full disk: its copy is cut short, had the room it
+// took and no more, and the run weighs again with that and copies once
+// more. Nowhere else, and once only.
+struct MadeUpRoom {
+  const char* name;
+  bool may_be_made_up = false;  // as DOS tells every drive
+  bool room_is_disk = false;    // its free space falls as the copy takes room
+  int status = 0;
+  bool cut_short = false;  // any copy: cut short for another cause than room
+  uint64_t disk = 600;     // what the disk really has
+  uint64_t source = 1000;
+  bool copied = false;
+  std::vector<std::string> left = {kSrc282, kNode275, kNode270};
+};
+
+void PrintTo(const MadeUpRoom& c, std::ostream* os) { *os << c.name; }
+
+class MadeUpRoomTest : public ::testing::TestWithParam<MadeUpRoom> {};
+
+TEST_P(MadeUpRoomTest, CopiesOnceMoreWithTheOldestGone) {
+  const MadeUpRoom& c = GetParam();
+  FakeDosServices dos;
+  dos.AddFile(kSrc282, kNew);
+  dos.AddFile(kNode275, kOld);
+  dos.AddFile(kNode270, kOlder);
+  dos.SetSize(kSrc282, c.source, c.source);
+  dos.SetSize(kNode275, 1000, 1024);
+  dos.SetSize(kNode270, 1000, 1024);
+  dos.room = {.known = true,
+              .free = c.disk,
+              .unit = 512,
+              .may_be_made_up = c.may_be_made_up};
+  dos.room_is_disk = c.room_is_disk;
+  if (!c.room_is_disk) dos.room.free = 1 << 30;
+  dos.disk = c.disk;
+  dos.status = c.status;
+  dos.cut_short = c.cut_short;
+  int runs = 0;
+  EXPECT_EQ(RunOn(&dos, true), c.copied ? 0 : 4);
+  for (const std::string& call : dos.log()) runs += call == "Run";
+  std::string head =
+      kBanner + Head() + Deleted(kNode275) + Deleted(kNode270) + Calling(kCopy);
+  std::string not_copied =
+      c.status == 0 ? "\nNot copied: " + std::string(kNode282) : "";
+  if (c.copied) {
+    EXPECT_EQ(dos.screen(), head + not_copied + Calling(kCopy));
+  } else if (runs == 2) {
+    EXPECT_EQ(dos.screen(), head + not_copied + Calling(kCopy) + not_copied +
+                                Restored(kNode275) + kCouldNotLoad);
+  } else {
+    EXPECT_EQ(dos.screen(), head + not_copied + Restored(kNode275) +
+                                Restored(kNode270) + kCouldNotLoad);
+  }
+  EXPECT_EQ(dos.Files(), c.left);
+  EXPECT_EQ(runs, c.copied || c.left.size() == 2 ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MadeUpRoomTest,
+    ::testing::Values(
+        // 600 bytes took the copy's room; the oldest list's 1024 make it.
+        MadeUpRoom{.name = "made_up_room",
+                   .may_be_made_up = true,
+                   .copied = true,
+                   .left = {kSrc282, kNode282}},
+        // A drive that counts its own room told the truth: something else
+        // cut the copy short.
+        MadeUpRoom{.name = "counted_room"},
+        MadeUpRoom{.name = "said_it_failed",
+                   .may_be_made_up = true,
+                   .status = 1,
+                   .cut_short = true},
+        // DOS's own disk: its free space fell by what the copy took.
+        MadeUpRoom{.name = "free_space_fell",
+                   .may_be_made_up = true,
+                   .room_is_disk = true,
+                   .cut_short = true,
+                   .disk = 4000},
+        // Nor where the copy took nothing that could show it.
+        MadeUpRoom{.name = "nothing_written",
+                   .may_be_made_up = true,
+                   .room_is_disk = true,
+                   .cut_short = true,
+                   .disk = 4000,
+                   .source = 1},
+        // Too little even with every match gone: nothing more goes.
+        MadeUpRoom{.name = "too_little_even_so",
+                   .may_be_made_up = true,
+                   .disk = 10,
+                   .source = 5000},
+        // The second copy fails too: what it needed is lost, no more.
+        MadeUpRoom{.name = "once_only",
+                   .may_be_made_up = true,
+                   .cut_short = true,
+                   .left = {kSrc282, kNode275}}),
+    [](const ::testing::TestParamInfo<MadeUpRoom>& param) {
+      return std::string(param.param.name);
+    });
+
 }  // namespace
 }  // namespace tovrel

@@ -81,7 +81,7 @@ Refusal SourceRefusal(const PathFacts& facts) {
   // The search found it: the copy must find it by the same name.
   if (facts.kind == PathFacts::Kind::kDevice) return Refusal::kDevice;
   if (facts.kind != PathFacts::Kind::kFile) return Refusal::kCannotBePassed;
-  if (!facts.readable) return Refusal::kUnreadable;
+  if (facts.unreadable) return Refusal::kUnreadable;
   return Refusal::kNone;
 }
 
@@ -205,6 +205,22 @@ bool Fits(Run* run, const PathFacts& source, const PathFacts& target,
   room.Frees(FreedByDeleting(target.allocated, target.links) + aside);
   return room.Fits();
 }
+
+}  // namespace
+
+bool WeighAgain(Run* run, const DriveFacts& room) {
+  // A target that is aside counts last, written over as COPY does.
+  bool aside = run->set_aside.holds;
+  for (PurgeMatch& match : run->purge_list)
+    if (aside && match.fate == PurgeMatch::Fate::kTarget)
+      match.fate = PurgeMatch::Fate::kKept;
+  bool fits = Fits(run, run->source_facts, run->target_facts, room,
+                   run->processor.writes_in_place);
+  if (fits && aside && !run->set_aside_target) DropAside(run);
+  return fits;
+}
+
+namespace {
 
 // The ladder's rungs in order; `subject` becomes what the line names.
 Refusal Vet(Run* run, std::string_view* subject) {

@@ -45,8 +45,10 @@ class DosBoxRun {
     for (size_t i = 0; i < rows.size(); ++i) {
       const Scenario& s = rows[i];
       trees_[i] = std::make_unique<ScratchDir>();
-      for (const Entry& e : s.setup) MakeEntry(*trees_[i], e);
+      // A full disk: a small tmpfs over the directory, with the row's files
+      // made in it.
       if (!s.full_disk.empty()) {
+        trees_[i]->MakeDir(s.full_disk);
         std::string at = *trees_[i] / s.full_disk;
         if (geteuid() != 0 ||
             mount("tmpfs", at.c_str(), "tmpfs", 0, "size=512k") != 0) {
@@ -55,6 +57,7 @@ class DosBoxRun {
         }
         mounted_.push_back(at);
       }
+      for (const Entry& e : s.setup) MakeEntry(*trees_[i], e);
       batch += "c:\r\nmount -u d >nul\r\nmount d " + trees_[i]->path() +
                " >nul\r\n" + RowLines(s, i, "");
     }

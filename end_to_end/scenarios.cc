@@ -1022,6 +1022,77 @@ std::vector<Scenario> Scenarios() {
        .gone = {"node/NODELIST.282"},
        .hosts = kDosBox,
        .full_disk = "node"},
+      // DOSBox tells a room of its own making, and its COPY cuts the copy
+      // short on a full host disk: the copy had the room it took, the run
+      // weighs again with that, and what it needs goes for a second copy.
+      {.name = "DOS -r on a full host disk copies once the oldest are gone",
+       .setup = {{"mail/in/NODELIST.282", std::string(300 << 10, 'n'),
+                  T(2024, 1, 8)},
+                 {"node/NODELIST.270", std::string(100 << 10, 'p'),
+                  T(2023, 12, 1)},
+                 {"node/NODELIST.275", std::string(300 << 10, 'o'),
+                  T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.270") +
+                 Deleted("D:\\NODE\\NODELIST.275") + copy_node + kAny +
+                 "\nNot copied: D:\\NODE\\NODELIST.282" + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", std::string(300 << 10, 'n')}},
+       .gone = {"node/NODELIST.270", "node/NODELIST.275", "node/~~~~~~~~.~~~"},
+       .hosts = kDosBox,
+       .full_disk = "node"},
+      // Under -r over an older list of the newest name, which waits aside:
+      // its room counts last, after the oldest match's.
+      {.name = "DOS -r over an older list on a full host disk takes its room",
+       .setup = {{"mail/in/NODELIST.282", std::string(300 << 10, 'n'),
+                  T(2024, 1, 8)},
+                 {"node/NODELIST.275", std::string(100 << 10, 'p'),
+                  T(2023, 12, 1)},
+                 {"node/NODELIST.282", std::string(300 << 10, 'o'),
+                  T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + kAny + copy_node + kAny +
+                 "\nNot copied: D:\\NODE\\NODELIST.282" + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", std::string(300 << 10, 'n')}},
+       .gone = {"node/NODELIST.275", "node/~~~~~~~~.~~~"},
+       .hosts = kDosBox,
+       .full_disk = "node"},
+      // Without -r the file the copy writes over is the room: it goes, and
+      // the second copy takes its place, as COPY over it in place would.
+      {.name = "DOS copy over an older file on a full host disk takes its room",
+       .setup = {{"mail/in/NODELIST.282", std::string(300 << 10, 'n'),
+                  T(2024, 1, 8)},
+                 {"node/OTHER.DAT", std::string(100 << 10, 'p')},
+                 {"node/NODELIST.282", std::string(300 << 10, 'o'),
+                  T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node"},
+       .screen = scan_in + check_node + copy_node + kAny +
+                 "\nNot copied: D:\\NODE\\NODELIST.282" + copy_node + kCopied,
+       .errorlevel = 0,
+       .after = {{"node/NODELIST.282", std::string(300 << 10, 'n')},
+                 {"node/OTHER.DAT", std::string(100 << 10, 'p')}},
+       .gone = {"node/~~~~~~~~.~~~"},
+       .hosts = kDosBox,
+       .full_disk = "node"},
+      // Where even the room of every match would not do, nothing more goes
+      // and every file comes back.
+      {.name = "DOS -r on a host disk too small even so gives every file back",
+       .setup = {{"mail/in/NODELIST.282", std::string(600 << 10, 'n'),
+                  T(2024, 1, 8)},
+                 {"node/NODELIST.275", std::string(50 << 10, 'o'),
+                  T(2024, 1, 1)}},
+       .args = {"d:\\mail\\in\\nodelist.*", "d:\\node", "-r"},
+       .screen = scan_in + check_node + Deleted("D:\\NODE\\NODELIST.275") +
+                 copy_node + kAny +
+                 refused::NotCopied("D:\\NODE\\NODELIST.282",
+                                    Restored("D:\\NODE\\NODELIST.275")),
+       .errorlevel = 4,
+       .after = {{"node/NODELIST.275", std::string(50 << 10, 'o'),
+                  T(2024, 1, 1)}},
+       .gone = {"node/NODELIST.282", "node/~~~~~~~~.~~~"},
+       .hosts = kDosBox,
+       .full_disk = "node"},
       // MEM.COM stands for a command processor that returns 0 and copies
       // nothing: every file comes back.
       {.name = "DOS copy reported and not made gives every file back",
@@ -2379,9 +2450,19 @@ void MakeEntry(const ScratchDir& dir, const Entry& e) {
 bool ScreenMatches(const std::string& want, const std::string& got) {
   size_t any = want.find(kAny);
   if (any == std::string::npos) return want == got;
-  std::string head = want.substr(0, any), tail = want.substr(any + kAny.size());
-  return got.size() >= head.size() + tail.size() && got.starts_with(head) &&
-         got.ends_with(tail);
+  // The head at the start, then each part between two kAny at its first
+  // place after the one before, and the tail at the end.
+  std::string head = want.substr(0, any);
+  if (!got.starts_with(head)) return false;
+  size_t at = head.size(), from = any + kAny.size();
+  for (size_t next; (next = want.find(kAny, from)) != std::string::npos;
+       from = next + kAny.size()) {
+    at = got.find(want.substr(from, next - from), at);
+    if (at == std::string::npos) return false;
+    at += next - from;
+  }
+  std::string tail = want.substr(from);
+  return got.size() >= at + tail.size() && got.ends_with(tail);
 }
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }

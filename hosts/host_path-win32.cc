@@ -193,7 +193,7 @@ void HostFileFacts(const std::wstring& host, PathFacts* facts) {
   HANDLE file = CreateFileW(host.c_str(), GENERIC_READ, kShareAll, nullptr,
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    facts->readable = false;
+    facts->unreadable = true;
     // What may be known without reading.
     file = CreateFileW(host.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

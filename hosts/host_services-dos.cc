@@ -175,6 +175,7 @@ class DosHostServices : public DosServices {
     Int21(&r);
     if (r.ax == 0xFFFF || r.dx == 0) return;
     facts->known = true;
+    facts->may_be_made_up = true;
     facts->unit = uint32_t(r.ax) * r.cx;
     facts->free = facts->unit * r.bx;
   }

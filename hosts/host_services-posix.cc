@@ -118,7 +118,7 @@ class PosixServices : public DosServices {
     facts->allocated = freed;
     if (facts->kind == PathFacts::Kind::kFile) {
       // The scan stats what it may not read.
-      facts->readable = access(host.c_str(), R_OK) == 0;
+      facts->unreadable = access(host.c_str(), R_OK) != 0;
       facts->writing = OpenForWriting(host.c_str());
     }
   }

@@ -85,11 +85,11 @@ int main() {
              tovrel::Refusal::kNone,
          "a copy into OUT");
   dos->Examine(command.source, &facts);
-  Expect(facts.kind == tovrel::PathFacts::Kind::kFile && !facts.readable,
+  Expect(facts.kind == tovrel::PathFacts::Kind::kFile && facts.unreadable,
          "a source held without sharing");
   CloseHandle(held);
   dos->Examine(command.source, &facts);
-  Expect(facts.readable, "the source let go");
+  Expect(!facts.unreadable, "the source let go");
 
   RemoveDirectoryW(out.c_str());
   DeleteFileW(file.c_str());

@@ -1,5 +1,6 @@
 #include "test_support/fake_dos_services.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "dos_rules/dos_name.h"
@@ -263,6 +264,7 @@ bool FakeDosServices::Delete(std::string_view path) {
   std::string dir, name;
   const File* file = FindFile(path);
   if (file == nullptr || file->protect) return false;
+  if (disk) *disk += file->allocated;
   Locate(path, &dir, &name);
   std::vector<File>& files = dirs_[dir].files;
   files.erase(files.begin() + (file - files.data()));
@@ -362,6 +364,7 @@ void FakeDosServices::Examine(std::string_view path, PathFacts* facts) {
 
 void FakeDosServices::Room(std::string_view, DriveFacts* facts) {
   *facts = room;
+  if (room_is_disk) facts->free = disk.value();
 }
 
 void FakeDosServices::FindCommandProcessor(ProcessorFacts* facts) {
@@ -413,6 +416,14 @@ int FakeDosServices::RunCommandProcessor(const ProcessorFacts& facts,
   copy.name = name;
   copy.protect = false;
   if (cut_short) copy.size /= 2;
+  if (disk) {
+    // Written over in place, a file gives its bytes to the copy.
+    if (const File* target = FindFile(prepared_->target))
+      *disk += target->allocated;
+    copy.size = std::min(copy.size, *disk);
+    copy.allocated = copy.size;
+    *disk -= copy.size;
+  }
   if (File* target = FindFile(prepared_->target)) {
     copy.name = target->name;
     *target = copy;

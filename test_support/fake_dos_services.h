@@ -70,6 +70,13 @@ class FakeDosServices : public DosServices {
   bool current_directory_known = true;
   // What the vetting's questions are answered with.
   DriveFacts room;
+  // The room the disk really has, where `room` tells one of the drive's own
+  // making (DOSBox's): a copy takes of it what it writes and is cut short
+  // where it runs out, with a status of 0 as DOSBox's COPY gives; deleting
+  // a file gives back the bytes that it holds. With `room_is_disk` the
+  // free space that Room tells is that room, as on a disk of DOS's own.
+  std::optional<uint64_t> disk;
+  bool room_is_disk = false;
   ProcessorFacts processor = {.state = ProcessorFacts::State::kReady,
                               .name = "C:\\COMMAND.COM",
                               .program = "C:\\COMMAND.COM"};
