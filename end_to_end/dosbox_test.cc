@@ -136,6 +136,60 @@ TEST_P(DosBoxTest, Screen) {
   ExpectFiles(s, dir, Stamps::kUntouchedOnly);
 }
 
+// DOSBox lists a host file that the user it runs as may not read, and its
+// COPY cannot open it: the copy fails, and what -r was to delete stays. As
+// an ordinary user (root reads any file), in a DOSBox start of its own.
+TEST(DosBox, UnreadableNewestMatchTakesNothing) {
+  if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs setpriv to drop root";
+  namespace fs = std::filesystem;
+  ScratchDir scratch;
+  const fs::path root = scratch.path();
+  for (const char* dir : {"c", "home", "d/mail/in", "d/node"})
+    fs::create_directories(root / dir);
+  fs::copy_file(EnvOr("TOVREL_COM", ""), root / "c/TOVREL.COM");
+  scratch.WriteFile("d/mail/in/NODELIST.282", "282", UtcSeconds(2024, 1, 8));
+  scratch.WriteFile("d/node/NODELIST.275", "275", UtcSeconds(2024, 1, 1));
+  fs::permissions(root / "d/mail/in/NODELIST.282", fs::perms::none);
+  WriteFileText(root / "c/RUN.BAT",
+                "@echo off\r\nd:\r\n>c:\\out.txt c:\\tovrel.com "
+                "d:\\mail\\in\\nodelist.* d:\\node -r\r\n" +
+                    ErrorlevelLines("c:\\out.el", "E_") + "exit\r\n");
+  WriteFileText(root / "dosbox.conf",
+                "[sdl]\nfullscreen=false\n[dosbox]\nmemsize=16\n[cpu]\n"
+                "cycles=max\n[mixer]\nnosound=true\n[autoexec]\nmount c " +
+                    (root / "c").string() + "\nmount d " +
+                    (root / "d").string() + "\nc:\nRUN.BAT\n");
+  std::vector<std::string> argv = {EnvOr("TOVREL_DOSBOX", "/usr/bin/dosbox"),
+                                   "-conf", root / "dosbox.conf", "-exit"};
+  if (geteuid() == 0) {
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+      if (chown(entry.path().c_str(), kNobody, kNobody) != 0)
+        FAIL() << "cannot hand " << entry.path() << " to nobody";
+    if (chown(root.c_str(), kNobody, kNobody) != 0) FAIL() << "chown";
+    argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534",
+                               "--regid=65534", "--clear-groups"});
+  }
+  ProgramResult result = RunProgram(argv, root,
+                                    {{"HOME", root / "home"},
+                                     {"SDL_VIDEODRIVER", "dummy"},
+                                     {"SDL_AUDIODRIVER", "dummy"},
+                                     {"TZ", "UTC"}},
+                                    120);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const std::string screen = ReadFileText(root / "c/OUT.TXT");
+  EXPECT_EQ(ErrorlevelOf(ReadFileText(root / "c/OUT.EL")), 4) << screen;
+  EXPECT_NE(screen.find("\r\nDeleted: D:\\NODE\\NODELIST.275\r\n"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("\r\nRestored: D:\\NODE\\NODELIST.275\r\n"),
+            std::string::npos)
+      << screen;
+  EXPECT_EQ(ReadFileText(root / "d/node/NODELIST.275"), "275");
+  EXPECT_FALSE(fs::exists(root / "d/node/NODELIST.282"));
+  EXPECT_FALSE(fs::exists(root / "d/node/~~~~~~~~.~~~"));
+}
+
 std::string RowName(const ::testing::TestParamInfo<size_t>& info) {
   return TestName(Rows()[info.param]);
 }

@@ -1097,5 +1097,31 @@ TEST_F(FaultTest, CutShortOrChangedCopyIsTakenAway) {
   }
 }
 
+// A target that is a link to a file of another directory: where a copy
+// fails, both stay where they were. (Wine's MoveFileExW moves the file
+// that a Unix link names, not the link: there the link stays in place.)
+TEST_F(FaultTest, LinkedTargetLeavesItsFileWhereItIs) {
+  dir_.WriteFile("ELSE/REAL.282", "old", UtcSeconds(2024, 1, 1));
+  dir_.MakeDir("NODE");
+  fs::create_symlink("../ELSE/REAL.282", dir_ / "NODE/NODELIST.282");
+  const std::string full = "282";
+  dir_.WriteFile("IN/NODELIST.282", full, UtcSeconds(2024, 2, 1));
+  const std::vector<std::string> args = {"d:\\in\\nodelist.*", "d:\\node"};
+  ProgramResult run =
+      Tovrel(args, {{"COMSPEC", FailingCopy()}, {"TOVREL_FAULT", "none"}});
+  EXPECT_EQ(run.exit_code, 4) << run.out;
+  EXPECT_EQ(dir_.ReadFile("ELSE/REAL.282"), "old");
+  EXPECT_EQ(dir_.MTime("ELSE/REAL.282"), UtcSeconds(2024, 1, 1));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "NODE/NODELIST.282"));
+  EXPECT_FALSE(dir_.Exists("NODE/~~~~~~~~.~~~"));
+  // tovrel-cmd puts the copy in the link's place; cmd.exe, over a link that
+  // stays in place, writes through it.
+  run = Tovrel(args);
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(dir_.ReadFile("NODE/NODELIST.282"), full);
+  EXPECT_EQ(dir_.ReadFile("ELSE/REAL.282"), host_->windows() ? full : "old");
+  EXPECT_FALSE(dir_.Exists("NODE/~~~~~~~~.~~~"));
+}
+
 }  // namespace
 }  // namespace tovrel

@@ -89,11 +89,20 @@ bool DeleteHostFile(std::string_view path) {
   return deleted;
 }
 
-// Without MOVEFILE_REPLACE_EXISTING: nothing in the way is taken.
+// Without MOVEFILE_REPLACE_EXISTING: nothing in the way is taken. The entry
+// itself moves: Wine's MoveFileExW moves the file that a Unix link names,
+// out of its own directory, so where the entry is not itself nothing moves.
 bool RenameHostFile(std::string_view from, std::string_view to) {
   std::wstring host_from, host_to;
-  return Host(from, &host_from) && Host(to, &host_to) &&
-         MoveFileExW(host_from.c_str(), host_to.c_str(), 0) != 0;
+  if (!Host(from, &host_from) || !Host(to, &host_to)) return false;
+  HANDLE file = CreateFileW(
+      host_from.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+      nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool itself = IsEntryItself(file, host_from);
+  CloseHandle(file);
+  return itself && MoveFileExW(host_from.c_str(), host_to.c_str(), 0) != 0;
 }
 
 bool MakeHostDirectory(std::string_view path) {
