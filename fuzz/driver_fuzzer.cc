@@ -165,7 +165,11 @@ void RunInMemory(const std::vector<const char*>& argv, size_t size) {
   for (const std::string& call : log) {
     if (call.starts_with("Prepare ")) vetted = dos.refusal == Refusal::kNone;
     if (!call.starts_with("Delete ")) continue;
-    bool aside = call.find("\\~~~~~~~~.~~~\\") != std::string::npos;
+    // The place as a whole name: after a separator, a drive, or first, as
+    // beside a destination named relative to the current directory.
+    size_t at = call.find("~~~~~~~~.~~~\\");
+    bool aside = at != std::string::npos &&
+                 (at == 7 || call[at - 1] == '\\' || call[at - 1] == ':');
     bool target = dos.prepared() && call == "Delete " + dos.prepared()->target;
     if (!vetted || (!purge && !aside && !target)) std::abort();
   }
