@@ -82,8 +82,13 @@ void Pass(Run* run, Stage stage) {
     } else if (match.fate == Fate::kTarget && kept && stage == Stage::kFailed) {
       if (Look(dos, path).kind == PathFacts::Kind::kFile) line = "\nRestored: ";
     }
-    if (line != nullptr) PrintPath(dos, line, path);
+    if (line == nullptr) continue;
+    dos->Print(line);
+    dos->Print(path);
   }
+  // A pass's lines go out together, before its next step: a write for
+  // each would cost a purge of many matches a third more system calls.
+  dos->Flush();
 }
 
 // The source and the target, at one moment.
