@@ -29,6 +29,29 @@ const std::vector<Scenario>& Rows() {
   return rows;
 }
 
+// DOSBox started on `root`/c as drive C:, with `mounts` (lines of the
+// autoexec) before it runs C:\RUN.BAT, through `launcher` where one is
+// given; its home is `root`/home.
+ProgramResult RunDosBox(const std::filesystem::path& root,
+                        const std::string& mounts,
+                        std::vector<std::string> launcher = {}) {
+  WriteFileText(
+      root / "dosbox.conf",
+      "[sdl]\nfullscreen=false\n[dosbox]\nmemsize=16\n[cpu]\ncycles=max\n"
+      "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[autoexec]\n"
+      "mount c " +
+          (root / "c").string() + "\n" + mounts + "c:\nRUN.BAT\n");
+  launcher.insert(launcher.end(), {EnvOr("TOVREL_DOSBOX", "/usr/bin/dosbox"),
+                                   "-conf", root / "dosbox.conf", "-exit"});
+  // DOSBox gives a host file's time as local time: make that UTC.
+  return RunProgram(launcher, root,
+                    {{"HOME", root / "home"},
+                     {"SDL_VIDEODRIVER", "dummy"},
+                     {"SDL_AUDIODRIVER", "dummy"},
+                     {"TZ", "UTC"}},
+                    120);
+}
+
 // The one DOSBox start, shared by every row: row i's tree is a scratch
 // directory of its own, its screen C:\OUT\i.TXT and its errorlevel
 // C:\OUT\i.EL.
@@ -63,21 +86,7 @@ class DosBoxRun {
     }
     batch += "exit\r\n";
     WriteFileText(root_ / "c/RUN.BAT", batch);
-    WriteFileText(
-        root_ / "dosbox.conf",
-        "[sdl]\nfullscreen=false\n[dosbox]\nmemsize=16\n[cpu]\ncycles=max\n"
-        "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[autoexec]\n"
-        "mount c " +
-            (root_ / "c").string() + "\nc:\nRUN.BAT\n");
-    // DOSBox gives a host file's time as local time: make that UTC.
-    result_ = RunProgram({EnvOr("TOVREL_DOSBOX", "/usr/bin/dosbox"), "-conf",
-                          root_ / "dosbox.conf", "-exit"},
-                         root_,
-                         {{"HOME", root_ / "home"},
-                          {"SDL_VIDEODRIVER", "dummy"},
-                          {"SDL_AUDIODRIVER", "dummy"},
-                          {"TZ", "UTC"}},
-                         120);
+    result_ = RunDosBox(root_, "");
   }
 
   ~DosBoxRun() {
@@ -155,27 +164,17 @@ TEST(DosBox, UnreadableNewestMatchTakesNothing) {
                 "@echo off\r\nd:\r\n>c:\\out.txt c:\\tovrel.com "
                 "d:\\mail\\in\\nodelist.* d:\\node -r\r\n" +
                     ErrorlevelLines("c:\\out.el", "E_") + "exit\r\n");
-  WriteFileText(root / "dosbox.conf",
-                "[sdl]\nfullscreen=false\n[dosbox]\nmemsize=16\n[cpu]\n"
-                "cycles=max\n[mixer]\nnosound=true\n[autoexec]\nmount c " +
-                    (root / "c").string() + "\nmount d " +
-                    (root / "d").string() + "\nc:\nRUN.BAT\n");
-  std::vector<std::string> argv = {EnvOr("TOVREL_DOSBOX", "/usr/bin/dosbox"),
-                                   "-conf", root / "dosbox.conf", "-exit"};
+  std::vector<std::string> as_nobody;
   if (geteuid() == 0) {
     for (const auto& entry : fs::recursive_directory_iterator(root))
       if (chown(entry.path().c_str(), kNobody, kNobody) != 0)
         FAIL() << "cannot hand " << entry.path() << " to nobody";
     if (chown(root.c_str(), kNobody, kNobody) != 0) FAIL() << "chown";
-    argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534",
-                               "--regid=65534", "--clear-groups"});
+    as_nobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                 "--clear-groups"};
   }
-  ProgramResult result = RunProgram(argv, root,
-                                    {{"HOME", root / "home"},
-                                     {"SDL_VIDEODRIVER", "dummy"},
-                                     {"SDL_AUDIODRIVER", "dummy"},
-                                     {"TZ", "UTC"}},
-                                    120);
+  ProgramResult result =
+      RunDosBox(root, "mount d " + (root / "d").string() + "\n", as_nobody);
   EXPECT_EQ(result.exit_code, 0) << result.err;
   const std::string screen = ReadFileText(root / "c/OUT.TXT");
   EXPECT_EQ(ErrorlevelOf(ReadFileText(root / "c/OUT.EL")), 4) << screen;
